@@ -1,0 +1,206 @@
+// The built-in components: drawables, colliders, scroll areas, clips, masks, audio, bodies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/node.h"
+
+namespace eng {
+
+struct SpriteInfo;
+
+// Draw order: sorting layer (index in the scene's layer table), then order within the layer.
+struct SortKey {
+  int layer = 0;
+  int order = 0;
+  bool operator==(const SortKey&) const = default;
+};
+
+template <class T>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> Clone(const RemapFn& remap) const override {
+    auto c = std::make_unique<T>(static_cast<const T&>(*this));
+    c->RemapRefs(remap);
+    return c;
+  }
+  void RemapRefs(const RemapFn&) {}
+};
+
+// A picture in the world, sized by the sprite manifest times the node's scale.
+class Sprite : public ComponentOf<Sprite> {
+ public:
+  const char* TypeName() const override { return "sprite"; }
+  const SpriteInfo* picture = nullptr;
+  Color color;
+  SortKey sort;
+  Vec2 WorldSize() const;
+};
+
+// A rectangle (a picture stretched to it, or a flat colour) with an optional fill amount.
+class Image : public ComponentOf<Image> {
+ public:
+  const char* TypeName() const override { return "image"; }
+  const SpriteInfo* picture = nullptr;  // none: a flat colour
+  Color color;
+  Vec2 size{100, 100};    // local units
+  Vec2 pivot{0.5f, 0.5f};
+  FillMode fill = FillMode::None;
+  float fill_amount = 1;
+  SortKey sort;
+};
+
+// A text label in a rectangle; measures its preferred size through the drawing backend.
+class Label : public ComponentOf<Label> {
+ public:
+  const char* TypeName() const override { return "label"; }
+  std::string text;
+  int font = 0;
+  float font_size = 40;
+  Color color{0, 0, 0, 1};
+  Vec2 size{400, 100};   // local units; width 0 or wrap false: no wrapping
+  Vec2 pivot{0.5f, 0.5f};
+  HAlign halign = HAlign::Center;
+  VAlign valign = VAlign::Middle;
+  float line_spacing = 1;
+  bool wrap = true;
+  SortKey sort;
+
+  // Width of the text laid out on one line per explicit break; height of the text wrapped to
+  // the rectangle's width. Both in local units.
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+  float LineHeight() const { return font_size * 1.25f * line_spacing; }
+  std::vector<DrawLine> Layout() const;
+};
+
+class Collider : public Component {
+ public:
+  Vec2 offset;
+  bool solid = false;  // bodies bounce off it (colliders of bodies are always solid)
+  // Whether a world point lies inside.
+  virtual bool Contains(Vec3 world) const = 0;
+  // The world point at the middle of the shape (where scripted taps press).
+  Vec3 Centre() const;
+};
+
+class BoxCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "box"; }
+  std::unique_ptr<Component> Clone(const RemapFn&) const override {
+    return std::make_unique<BoxCollider>(*this);
+  }
+  Vec2 size{1, 1};
+  bool Contains(Vec3 world) const override;
+};
+
+class CircleCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "circle"; }
+  std::unique_ptr<Component> Clone(const RemapFn&) const override {
+    return std::make_unique<CircleCollider>(*this);
+  }
+  float radius = 0.5f;
+  bool Contains(Vec3 world) const override;
+};
+
+// Clips what its node's descendants draw to a rectangle (local units, centred on the pivot).
+class RectClip : public ComponentOf<RectClip> {
+ public:
+  const char* TypeName() const override { return "clip"; }
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+// Covers the whole screen with a colour except an elliptic hole of `size` around the node.
+class SpriteMask : public ComponentOf<SpriteMask> {
+ public:
+  const char* TypeName() const override { return "hole"; }
+  Color color{0, 0, 0, 1};
+  Vec2 size{1, 1};  // local units
+  SortKey sort;
+};
+
+// Drag to scroll a content node inside a viewport; works alongside colliders under the finger.
+class ScrollArea : public ComponentOf<ScrollArea> {
+ public:
+  const char* TypeName() const override { return "scroll"; }
+  void RemapRefs(const RemapFn& remap) {
+    if (content) content = remap(content);
+  }
+  Node* content = nullptr;
+  Vec2 viewport{100, 100};  // local units, centred on the node
+  Vec2 content_size{100, 100};
+  bool vertical = true;
+  bool horizontal = false;
+  bool inertia = true;
+
+  // 0 at the start (top or left), 1 at the end.
+  float Normalized() const;
+  void SetNormalized(float t);
+  // Scroll offset from the start, local units.
+  Vec2 Offset() const { return m_offset; }
+  void SetOffset(Vec2 offset);
+  Vec2 MaxOffset() const;
+  bool Dragging() const { return m_dragging; }
+
+  // Engine side
+  bool ContainsWorld(Vec3 world) const;
+  void BeginTouch(Vec3 world);
+  void MoveTouch(Vec3 world);
+  void EndTouch();
+  void Advance(float dt);
+  bool Captured() const { return m_captured; }
+
+ private:
+  void Apply();
+  Vec2 m_offset;
+  Vec2 m_velocity;
+  bool m_captured = false;
+  bool m_dragging = false;
+  bool m_base_known = false;
+  Vec3 m_content_base;
+  Vec3 m_touch_start;
+  Vec3 m_touch_last;
+};
+
+// Plays a clip; its gain follows the volume, the distance to the listener and the listener volume.
+class AudioSource : public ComponentOf<AudioSource> {
+ public:
+  const char* TypeName() const override { return "audio"; }
+  std::string clip;  // path under the assets folder
+  float volume = 1;
+  bool loop = false;
+  bool spatial = false;  // attenuated by distance from the listener
+  bool play_on_awake = false;
+
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+  float CurrentGain() const { return m_gain; }
+  void UpdateGain();
+
+ protected:
+  void OnNodeActivated() override;
+  void OnNodeDeactivated() override;
+
+ private:
+  int m_voice = -1;
+  float m_gain = 0;
+};
+
+// A dynamic physics body: falls, bounces off solid colliders and other bodies, reports hits.
+class Body : public ComponentOf<Body> {
+ public:
+  const char* TypeName() const override { return "body"; }
+  Vec2 velocity;
+  float gravity_scale = 1;
+  float restitution = 0.4f;
+  float friction = 0.2f;
+  bool simulated = true;
+};
+
+}  // namespace eng

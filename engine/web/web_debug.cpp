@@ -1,0 +1,119 @@
+// The page's test hook window.eighteen.query(path): a node's activity, place on screen and text.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/scene/components.h"
+#include "engine/scene/scene.h"
+
+namespace eng::web {
+
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+// The node's shape in its own units: the collider that takes presses, else what it draws.
+bool LocalBounds(const Node& node, Rect* out) {
+  if (auto* box = node.Get<BoxCollider>()) {
+    *out = {box->offset.x - box->size.x / 2, box->offset.y - box->size.y / 2, box->size.x,
+            box->size.y};
+    return true;
+  }
+  if (auto* circle = node.Get<CircleCollider>()) {
+    float r = circle->radius;
+    *out = {circle->offset.x - r, circle->offset.y - r, 2 * r, 2 * r};
+    return true;
+  }
+  if (auto* label = node.Get<Label>()) {
+    *out = {-label->pivot.x * label->size.x, -label->pivot.y * label->size.y, label->size.x,
+            label->size.y};
+    return true;
+  }
+  if (auto* image = node.Get<Image>()) {
+    *out = {-image->pivot.x * image->size.x, -image->pivot.y * image->size.y, image->size.x,
+            image->size.y};
+    return true;
+  }
+  return false;
+}
+
+// Bounding box on screen, in device pixels (y down).
+bool ScreenBounds(Engine& engine, const Node& node, Rect* out) {
+  Rect local;
+  if (!LocalBounds(node, &local)) return false;
+  Affine2 world = node.WorldAffine();
+  float z = node.WorldZ();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.x + local.w, local.y},
+                      Vec2{local.x, local.y + local.h}, Vec2{local.x + local.w, local.y + local.h}}) {
+    Vec2 w = world.Apply(corner);
+    Vec2 px = engine.WorldToScreen({w.x, w.y, z});
+    x0 = std::min(x0, px.x), y0 = std::min(y0, px.y);
+    x1 = std::max(x1, px.x), y1 = std::max(y1, px.y);
+  }
+  *out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+std::string Query(std::string_view path) {
+  if (!Engine::HasCurrent()) return R"({"found":false,"error":"no engine"})";
+  Engine& engine = Engine::Current();
+  Node* node = engine.GetScene().Resolve(path);
+  if (!node) return R"({"found":false})";
+  std::string out = R"({"found":true,"active":)";
+  out += node->ActiveInHierarchy() ? "true" : "false";
+  out += R"(,"path":)";
+  AppendJsonString(out, node->Path());
+  Rect r;
+  if (ScreenBounds(engine, *node, &r)) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, R"(,"pixels":{"x":%.2f,"y":%.2f,"w":%.2f,"h":%.2f})", r.x, r.y,
+                  r.w, r.h);
+    out += buf;
+  } else {
+    out += R"(,"pixels":null)";
+  }
+  out += R"(,"text":)";
+  if (auto* label = node->Get<Label>()) {
+    AppendJsonString(out, label->text);
+  } else {
+    out += "null";
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace
+
+}  // namespace eng::web
+
+// Returns JSON; the page turns device pixels into CSS pixels ("screen").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_query(const char* path) {
+  static std::string result;
+  result = eng::web::Query(path ? path : "");
+  return result.c_str();
+}

@@ -1,0 +1,39 @@
+// The browser's device facts: language, network, canvas size, vibration, wake lock, motion.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/services.h"
+
+namespace eng::web {
+
+// Insets of the notch and rounded corners, in device pixels.
+struct SafeArea {
+  float top = 0, right = 0, bottom = 0, left = 0;
+};
+
+class WebDevice : public Device {
+ public:
+  explicit WebDevice(std::string version) : m_version(std::move(version)) {}
+
+  std::string SystemLanguage() override;
+  Reachability Network() override;
+  std::string AppVersion() override { return m_version; }
+  Vec2 ScreenPixels() override;
+  void Vibrate() override;
+  void KeepAwake(bool on) override;
+  void TargetFrameRate(int fps) override;
+  Vec3 Acceleration() override;
+
+  // Browser-only facts.
+  SafeArea Insets();
+  bool KeptAwake() const { return m_keep_awake; }
+  int TargetFps() const { return m_target_fps; }
+
+ private:
+  std::string m_version;
+  bool m_keep_awake = false;
+  int m_target_fps = 0;
+};
+
+}  // namespace eng::web

@@ -1,0 +1,84 @@
+// The browser entry point: loads the saved data from IndexedDB, boots the engine on the scene
+// chosen at build time and runs it from the page's animation frames.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/web/web_js.h"
+#include "engine/web/web_platform.h"
+
+#ifndef EIGHTEEN_WEB_SCENE
+#define EIGHTEEN_WEB_SCENE "tests/fixture/fixture.scene.xml"
+#endif
+#ifndef EIGHTEEN_WEB_VERSION
+#define EIGHTEEN_WEB_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr char kAssetsDir[] = "/assets";
+constexpr char kDataDir[] = "/Data";
+
+std::unique_ptr<eng::Engine> g_engine;
+double g_last_ms = 0;
+
+void RunFrame() {
+  double now = emscripten_get_now();
+  double dt = (now - g_last_ms) / 1000.0;
+  g_last_ms = now;
+  g_engine->Frame(dt);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page once /Data holds what IndexedDB kept and the fonts are loaded.
+EMSCRIPTEN_KEEPALIVE void eighteen_start() {
+  if (g_engine) return;
+  eng::EngineConfig config;
+  config.assets_dir = kAssetsDir;
+  g_engine = std::make_unique<eng::Engine>(
+      eng::web::MakeWebPlatform({.version = EIGHTEEN_WEB_VERSION, .data_dir = kDataDir}), config);
+
+  std::string error;
+  if (!g_engine->LoadScene(EIGHTEEN_WEB_SCENE, &error)) {
+    eng::Log::Write("[web] the scene could not be loaded: " + error);
+    eighteen_js_show_error(("The scene could not be loaded.\n" + error).c_str());
+    return;
+  }
+  eighteen_js_engine_started();
+  g_last_ms = emscripten_get_now();
+  emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+// Pointer events in device pixels: kind 0 down, 1 move, 2 up.
+EMSCRIPTEN_KEEPALIVE void eighteen_pointer(int kind, float x, float y) {
+  if (!g_engine) return;
+  eng::Vec2 px{x, y};
+  if (kind == 0) {
+    g_engine->PointerDown(px);
+  } else if (kind == 1) {
+    g_engine->PointerMove(px);
+  } else {
+    g_engine->PointerUp(px);
+  }
+}
+
+// The page was hidden or is going away: it may never come back, so quit hooks run now.
+EMSCRIPTEN_KEEPALIVE void eighteen_page_hidden() {
+  if (g_engine) g_engine->Quit();
+  eighteen_js_sync_data();
+}
+
+}  // extern "C"
+
+int main() {
+  // Returns at once; the page calls eighteen_start when the data folder is ready.
+  eighteen_js_prepare_data(kDataDir);
+  return 0;
+}

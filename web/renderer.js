@@ -1,0 +1,320 @@
+// Draws the engine's command buffer (engine/web/web_render.h) on the page's canvas with Canvas2D.
+'use strict';
+
+(function () {
+  const eighteen = (window.eighteen = window.eighteen || {});
+
+  const KIND_PICTURE = 0, KIND_RECT = 1, KIND_TEXT = 2, KIND_HOLE = 3;
+  const FILL_NONE = 0, FILL_HORIZONTAL = 1, FILL_VERTICAL = 2, FILL_RADIAL = 3;
+  const HEADER = 9, CLIP = 11, ITEM = 17;
+  // Glyphs are measured at this size and scaled: small sizes measure with rounding errors.
+  const MEASURE_PX = 100;
+  // Rasters kept for all pictures together, in pixels (about 96 MB of RGBA).
+  const RASTER_BUDGET = 24 * 1024 * 1024;
+
+  function css(r, g, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) +
+        ',' + a + ')';
+  }
+
+  // A raster size close above `px`: whole pixels when small, about 4 % steps when large, so that
+  // a picture being scaled by an animation is not rasterised again every frame.
+  function rasterSize(px) {
+    if (px <= 64) return Math.max(1, Math.ceil(px));
+    return Math.ceil(Math.pow(2, Math.ceil(Math.log2(px) * 16) / 16));
+  }
+
+  class Renderer {
+    constructor() {
+      this.canvas = null;
+      this.ctx = null;
+      this.pictures = [];
+      this.fonts = [];
+      this.preloaded = {};  // font file path -> family name
+      this.rasters = new Map();  // key -> {canvas, pixels}; insertion order is the LRU order
+      this.rasterPixels = 0;
+      this.measure = document.createElement('canvas').getContext('2d');
+      this.advances = new Map();
+      this.grey = 1;
+      this.frames = 0;
+      this.onFirstFrame = null;
+    }
+
+    attach(canvas) {
+      this.canvas = canvas;
+      this.ctx = canvas.getContext('2d', {alpha: false});
+    }
+
+    // --- pictures -----------------------------------------------------------------------------
+
+    registerPicture(id, path, blobUrl, w, h) {
+      const pic = {path: path, w: w, h: h, image: null, ready: false, failed: false};
+      this.pictures[id] = pic;
+      this.dropRasters(id);
+      if (!blobUrl) {
+        pic.failed = true;
+        console.warn('[web] picture not in the package: ' + path);
+        return;
+      }
+      const image = new Image();
+      image.decoding = 'async';
+      image.onload = () => {
+        pic.image = image;
+        pic.ready = true;
+      };
+      image.onerror = () => {
+        pic.failed = true;
+        console.warn('[web] picture could not be decoded: ' + path);
+      };
+      image.src = blobUrl;
+    }
+
+    dropRasters(id) {
+      const prefix = id + ':';
+      for (const [key, entry] of this.rasters) {
+        if (key.startsWith(prefix)) {
+          this.rasters.delete(key);
+          this.rasterPixels -= entry.pixels;
+        }
+      }
+    }
+
+    // The picture drawn once at (pw x ph) pixels, tinted when the colour is not white.
+    raster(id, pic, pw, ph, r, g, b) {
+      const tinted = r !== 1 || g !== 1 || b !== 1;
+      const key = id + ':' + pw + 'x' + ph +
+          (tinted ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+      let entry = this.rasters.get(key);
+      if (entry) {
+        this.rasters.delete(key);
+        this.rasters.set(key, entry);
+        return entry.canvas;
+      }
+      const canvas = document.createElement('canvas');
+      canvas.width = pw;
+      canvas.height = ph;
+      const c = canvas.getContext('2d');
+      c.drawImage(pic.image, 0, 0, pw, ph);
+      if (tinted) {
+        // Multiply by the colour, then keep the picture's own alpha.
+        c.globalCompositeOperation = 'multiply';
+        c.fillStyle = css(r, g, b, 1);
+        c.fillRect(0, 0, pw, ph);
+        c.globalCompositeOperation = 'destination-in';
+        c.drawImage(pic.image, 0, 0, pw, ph);
+      }
+      entry = {canvas: canvas, pixels: pw * ph};
+      this.rasters.set(key, entry);
+      this.rasterPixels += entry.pixels;
+      for (const [oldKey, old] of this.rasters) {
+        if (this.rasterPixels <= RASTER_BUDGET || old === entry) break;
+        this.rasters.delete(oldKey);
+        this.rasterPixels -= old.pixels;
+      }
+      return canvas;
+    }
+
+    // --- fonts --------------------------------------------------------------------------------
+
+    // Loads a font file of the package before the engine starts; resolves when it can be used.
+    preloadFont(path, bytes) {
+      const family = 'eighteen-' + path.replace(/^.*\//, '').replace(/\.[^.]+$/, '')
+          .replace(/[^A-Za-z0-9_-]/g, '_');
+      this.preloaded[path] = family;
+      if (typeof FontFace === 'undefined') return Promise.resolve();
+      const face = new FontFace(family, bytes);
+      document.fonts.add(face);
+      return face.load().catch((e) => console.warn('[web] font could not be loaded: ' + path + ' ' + e));
+    }
+
+    registerFont(id, name, family, weight, file) {
+      let list = family || 'sans-serif';
+      if (file) {
+        const own = this.preloaded[file];
+        if (own) list = '"' + own + '", ' + list;
+        else console.warn('[web] font file not in the package: ' + file);
+      }
+      this.fonts[id] = {name: name, family: list, weight: weight || 400};
+      for (const key of this.advances.keys()) {
+        if (key.startsWith(id + ':')) this.advances.delete(key);
+      }
+    }
+
+    fontCss(id, px) {
+      const f = this.fonts[id];
+      if (!f) return px + 'px sans-serif';
+      return f.weight + ' ' + px + 'px ' + f.family;
+    }
+
+    advance(font, size, cp) {
+      const key = font + ':' + cp;
+      let w = this.advances.get(key);
+      if (w === undefined) {
+        this.measure.font = this.fontCss(font, MEASURE_PX);
+        w = this.measure.measureText(String.fromCodePoint(cp)).width / MEASURE_PX;
+        this.advances.set(key, w);
+      }
+      return w * size;
+    }
+
+    // --- one frame ----------------------------------------------------------------------------
+
+    submit(f, strings) {
+      const ctx = this.ctx;
+      if (!ctx) return;
+      const W = this.canvas.width, H = this.canvas.height;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = css(f[2], f[3], f[4], 1);
+      ctx.fillRect(0, 0, W, H);
+      this.setGrey(f[6]);
+      const nclips = f[7], nitems = f[8];
+      const clipAt = (i) => HEADER + i * CLIP;
+      let p = HEADER + nclips * CLIP;
+      let current = -1;
+      for (let n = 0; n < nitems; n++) {
+        const kind = f[p], clip = f[p + 1];
+        if (clip !== current) {
+          if (current !== -1) ctx.restore();
+          if (clip !== -1) {
+            ctx.save();
+            this.applyClip(f, clipAt, clip);
+          }
+          current = clip;
+        }
+        const a = f[p + 2], b = f[p + 3], c = f[p + 4], d = f[p + 5], tx = f[p + 6], ty = f[p + 7];
+        const x = f[p + 8], y = f[p + 9], w = f[p + 10], h = f[p + 11];
+        const cr = f[p + 12], cg = f[p + 13], cb = f[p + 14], ca = f[p + 15];
+        p += ITEM - 1;
+        ctx.globalAlpha = Math.max(0, Math.min(1, ca));
+        if (kind === KIND_PICTURE) {
+          const id = f[p], fill = f[p + 1], amount = f[p + 2];
+          p += 3;
+          if (ca > 0) this.drawPicture(id, fill, amount, a, b, c, d, tx, ty, x, y, w, h, cr, cg, cb);
+        } else if (kind === KIND_RECT) {
+          if (ca > 0) {
+            ctx.setTransform(a, b, c, d, tx, ty);
+            ctx.fillStyle = css(cr, cg, cb, 1);
+            ctx.fillRect(x, y, w, h);
+          }
+        } else if (kind === KIND_TEXT) {
+          const font = f[p], size = f[p + 1], lineHeight = f[p + 2];
+          const halign = f[p + 3], valign = f[p + 4], nlines = f[p + 5];
+          p += 6;
+          if (ca > 0 && nlines > 0) {
+            this.drawText(f, p, strings, nlines, font, size, lineHeight, halign, valign,
+                          a, b, c, d, tx, ty, x, y, w, h, css(cr, cg, cb, 1));
+          }
+          p += nlines * 2;
+        } else if (kind === KIND_HOLE) {
+          if (ca > 0) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.beginPath();
+            ctx.rect(0, 0, W, H);
+            ctx.setTransform(a, b, c, d, tx, ty);
+            ctx.ellipse(x + w / 2, y + h / 2, Math.abs(w / 2), Math.abs(h / 2), 0, 0, 2 * Math.PI);
+            ctx.fillStyle = css(cr, cg, cb, 1);
+            ctx.fill('evenodd');
+          }
+        } else {
+          console.warn('[web] unknown draw item ' + kind);
+          break;
+        }
+      }
+      if (current !== -1) ctx.restore();
+      ctx.globalAlpha = 1;
+      this.frames++;
+      if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
+    }
+
+    applyClip(f, clipAt, index) {
+      const chain = [];
+      for (let i = index, guard = 0; i >= 0 && guard < 64; guard++) {
+        chain.push(i);
+        i = f[clipAt(i) + 10];
+      }
+      const ctx = this.ctx;
+      for (let k = chain.length - 1; k >= 0; k--) {
+        const q = clipAt(chain[k]);
+        ctx.setTransform(f[q], f[q + 1], f[q + 2], f[q + 3], f[q + 4], f[q + 5]);
+        ctx.beginPath();
+        ctx.rect(f[q + 6], f[q + 7], f[q + 8], f[q + 9]);
+        ctx.clip();
+      }
+    }
+
+    // Local space has y up: move to the rectangle's top edge and flip, so pictures stand upright.
+    drawPicture(id, fill, amount, a, b, c, d, tx, ty, x, y, w, h, r, g, bl) {
+      const ctx = this.ctx;
+      if (fill !== FILL_NONE && amount <= 0) return;
+      ctx.setTransform(a, b, c, d, tx, ty);
+      ctx.transform(1, 0, 0, -1, x, y + h);
+      const pic = this.pictures[id];
+      if (!pic || !pic.ready) {
+        if (pic && pic.failed) return;
+        // Still decoding: a quiet neutral block instead of nothing.
+        ctx.fillStyle = 'rgba(128,128,128,0.15)';
+        ctx.fillRect(0, 0, w, h);
+        return;
+      }
+      const pw = rasterSize(Math.abs(w) * Math.hypot(a, b));
+      const ph = rasterSize(Math.abs(h) * Math.hypot(c, d));
+      if (pw * ph > 16 * 1024 * 1024) return;  // far beyond any screen
+      const img = this.raster(id, pic, pw, ph, r, g, bl);
+      const t = fill === FILL_NONE ? 1 : Math.min(1, amount);
+      if (t >= 1) {
+        ctx.drawImage(img, 0, 0, w, h);
+      } else if (fill === FILL_HORIZONTAL) {
+        ctx.drawImage(img, 0, 0, pw * t, ph, 0, 0, w * t, h);
+      } else if (fill === FILL_VERTICAL) {
+        // Fills from the bottom up.
+        ctx.drawImage(img, 0, ph * (1 - t), pw, ph * t, 0, h * (1 - t), w, h * t);
+      } else if (fill === FILL_RADIAL) {
+        // Clockwise from twelve o'clock.
+        ctx.save();
+        ctx.beginPath();
+        const cx = w / 2, cy = h / 2, radius = Math.hypot(w, h);
+        ctx.moveTo(cx, cy);
+        ctx.arc(cx, cy, radius, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * t, false);
+        ctx.closePath();
+        ctx.clip();
+        ctx.drawImage(img, 0, 0, w, h);
+        ctx.restore();
+      }
+    }
+
+    // Text is drawn in device pixels (fonts of a fraction of a pixel scaled up look wrong).
+    drawText(f, p, strings, nlines, font, size, lineHeight, halign, valign,
+             a, b, c, d, tx, ty, x, y, w, h, color) {
+      const ctx = this.ctx;
+      const s = Math.sqrt(Math.abs(a * d - b * c)) || 1;
+      ctx.setTransform(a, b, c, d, tx, ty);
+      ctx.transform(1 / s, 0, 0, -1 / s, x, y + h);
+      ctx.font = this.fontCss(font, size * s);
+      ctx.fillStyle = color;
+      ctx.textAlign = 'left';
+      ctx.textBaseline = 'middle';
+      const total = nlines * lineHeight;
+      let top = 0;
+      if (valign === 1) top = (h - total) / 2;
+      else if (valign === 2) top = h - total;
+      for (let i = 0; i < nlines; i++) {
+        const text = strings[f[p + i * 2]], width = f[p + i * 2 + 1];
+        let lx = 0;
+        if (halign === 1) lx = (w - width) / 2;
+        else if (halign === 2) lx = w - width;
+        ctx.fillText(text, lx * s, (top + (i + 0.5) * lineHeight) * s);
+      }
+    }
+
+    // The screen-wide grey: a CSS filter on the canvas, changed only when the value changes.
+    setGrey(grey) {
+      if (grey === this.grey) return;
+      this.grey = grey;
+      const amount = Math.max(0, Math.min(1, 1 - grey));
+      this.canvas.style.filter = amount > 0 ? 'grayscale(' + amount + ')' : '';
+    }
+  }
+
+  eighteen.renderer = new Renderer();
+})();

@@ -1,0 +1,313 @@
+// The page side of the platform services: Web Audio, device facts, the text input, house ads.
+'use strict';
+
+(function () {
+  const eighteen = (window.eighteen = window.eighteen || {});
+  const GRAVITY = 9.80665;
+
+  // --- audio: clips decoded once, one gain node per voice -------------------------------------
+  class Audio {
+    constructor() {
+      this.ctx = null;
+      this.clips = [];   // {buffer, waiting: [voice ids]}
+      this.voices = new Map();  // id -> {clip, loop, gain node, source}; gone once finished
+      this.nextVoice = 1;
+      this.master = null;
+      this.paused = false;
+    }
+
+    // Made at the first sound, so that a page without sound never holds a context.
+    ensure() {
+      if (this.ctx) return true;
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return false;
+      this.ctx = new Ctx();
+      this.master = this.ctx.createGain();
+      this.master.connect(this.ctx.destination);
+      return true;
+    }
+
+    // Ids start at 1; a path loaded again keeps its id.
+    load(path, blobUrl) {
+      this.ensure();
+      const known = this.clips.findIndex((c) => c.path === path);
+      if (known >= 0) return known + 1;
+      const clip = {path: path, buffer: null, waiting: [], failed: false};
+      this.clips.push(clip);
+      const id = this.clips.length;
+      if (!this.ctx || !blobUrl) {
+        clip.failed = true;
+        if (this.ctx) console.warn('[web] sound not in the package: ' + path);
+        return id;
+      }
+      fetch(blobUrl)
+          .then((r) => r.arrayBuffer())
+          .then((data) => new Promise((ok, fail) => this.ctx.decodeAudioData(data, ok, fail)))
+          .then((buffer) => {
+            clip.buffer = buffer;
+            for (const v of clip.waiting) this.play(v);
+            clip.waiting = [];
+          })
+          .catch((e) => {
+            clip.failed = true;
+            for (const v of clip.waiting) this.voices.delete(v);
+            console.warn('[web] sound could not be decoded: ' + path + ' ' + e);
+          });
+      return id;
+    }
+
+    start(clipId, loop, gain) {
+      const id = this.nextVoice++;
+      const clip = this.clips[clipId - 1];
+      if (!this.ctx || !clip || clip.failed) return id;
+      const voice = {clip: clip, loop: loop, gain: this.ctx.createGain(), source: null};
+      voice.gain.gain.value = gain;
+      voice.gain.connect(this.master);
+      this.voices.set(id, voice);
+      if (clip.buffer) this.play(id);
+      else clip.waiting.push(id);
+      return id;
+    }
+
+    play(id) {
+      const voice = this.voices.get(id);
+      if (!voice) return;
+      const source = this.ctx.createBufferSource();
+      source.buffer = voice.clip.buffer;
+      source.loop = voice.loop;
+      source.connect(voice.gain);
+      source.onended = () => {
+        if (voice.source === source) this.stop(id);
+      };
+      voice.source = source;
+      source.start();
+    }
+
+    setGain(id, gain) {
+      const voice = this.voices.get(id);
+      if (voice) voice.gain.gain.value = gain;
+    }
+
+    stop(id) {
+      const voice = this.voices.get(id);
+      if (!voice) return;
+      this.voices.delete(id);
+      voice.clip.waiting = voice.clip.waiting.filter((v) => v !== id);
+      if (voice.source) {
+        const source = voice.source;
+        voice.source = null;
+        try {
+          source.stop();
+        } catch (e) {
+        }
+      }
+      voice.gain.disconnect();
+    }
+
+    playing(id) {
+      return this.voices.has(id);
+    }
+
+    // Browsers keep a context silent until a gesture; the page calls this on every touch.
+    resume() {
+      if (this.ctx && this.ctx.state === 'suspended' && !this.paused) this.ctx.resume().catch(() => {});
+    }
+
+    // Hidden page: silence; shown again: sound again.
+    pause(hidden) {
+      this.paused = hidden;
+      if (!this.ctx) return;
+      if (hidden) this.ctx.suspend().catch(() => {});
+      else this.ctx.resume().catch(() => {});
+    }
+  }
+
+  // --- device: vibration, wake lock, motion ---------------------------------------------------
+  class Device {
+    constructor() {
+      this.acceleration = [0, 0, -1];  // in g, lying flat face up until a sensor says otherwise
+      this.targetFps = 0;
+      this.wantAwake = false;
+      this.wakeLock = null;
+      this.motionAsked = false;
+      this.motionListening = false;
+      document.addEventListener('visibilitychange', () => {
+        // The browser drops a wake lock whenever the page is hidden.
+        if (document.visibilityState === 'visible' && this.wantAwake) this.acquireWakeLock();
+      });
+      // Browsers that need no permission deliver events at once.
+      if (typeof DeviceMotionEvent !== 'undefined' &&
+          typeof DeviceMotionEvent.requestPermission !== 'function') {
+        this.listenMotion();
+      }
+    }
+
+    listenMotion() {
+      if (this.motionListening) return;
+      this.motionListening = true;
+      window.addEventListener('devicemotion', (e) => {
+        const g = e.accelerationIncludingGravity;
+        if (!g || g.x === null) return;
+        // The browser reports +9.8 upward on a phone lying face up; the engine wants -1 there.
+        this.acceleration = [-g.x / GRAVITY, -g.y / GRAVITY, -g.z / GRAVITY];
+      });
+    }
+
+    // On the first touch: iOS asks the player before it sends any motion.
+    askMotion() {
+      if (this.motionAsked) return;
+      this.motionAsked = true;
+      if (typeof DeviceMotionEvent !== 'undefined' &&
+          typeof DeviceMotionEvent.requestPermission === 'function') {
+        DeviceMotionEvent.requestPermission()
+            .then((state) => {
+              if (state === 'granted') this.listenMotion();
+            })
+            .catch(() => {});
+      }
+    }
+
+    vibrate(ms) {
+      if (navigator.vibrate) {
+        try {
+          navigator.vibrate(ms);
+        } catch (e) {
+        }
+      }
+    }
+
+    keepAwake(on) {
+      this.wantAwake = on;
+      if (on) this.acquireWakeLock();
+      else if (this.wakeLock) {
+        this.wakeLock.release().catch(() => {});
+        this.wakeLock = null;
+      }
+    }
+
+    acquireWakeLock() {
+      if (!('wakeLock' in navigator) || this.wakeLock || document.visibilityState !== 'visible') return;
+      navigator.wakeLock.request('screen')
+          .then((lock) => {
+            if (!this.wantAwake) {
+              lock.release().catch(() => {});
+              return;
+            }
+            this.wakeLock = lock;
+            lock.addEventListener('release', () => {
+              if (this.wakeLock === lock) this.wakeLock = null;
+            });
+          })
+          .catch(() => {});
+    }
+  }
+
+  // --- keyboard: a hidden text input that the phone's keyboard types into ---------------------
+  const CLOSED = 0, VISIBLE = 1, DONE = 2, CANCELED = 3;
+
+  class Keyboard {
+    constructor() {
+      this.status = CLOSED;
+      this.input = null;
+    }
+
+    attach(input) {
+      this.input = input;
+      input.addEventListener('keydown', (e) => {
+        if (this.status !== VISIBLE) return;
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          this.finish(DONE);
+        } else if (e.key === 'Escape') {
+          e.preventDefault();
+          this.finish(CANCELED);
+        }
+      });
+      input.addEventListener('blur', () => {
+        if (this.status === VISIBLE) this.finish(DONE);
+      });
+    }
+
+    finish(status) {
+      this.status = status;
+      this.input.classList.remove('open');
+      this.input.blur();
+    }
+
+    open(initial) {
+      if (!this.input) return;
+      this.input.value = initial;
+      this.status = VISIBLE;
+      this.input.classList.add('open');
+      this.input.focus({preventScroll: true});
+    }
+
+    // Phones raise the keyboard only for a focus inside a gesture: the page calls this on a touch.
+    focusIfWanted() {
+      if (this.status === VISIBLE && document.activeElement !== this.input) {
+        this.input.focus({preventScroll: true});
+      }
+    }
+
+    close() {
+      if (!this.input) return;
+      this.status = CLOSED;
+      this.input.classList.remove('open');
+      this.input.blur();
+    }
+
+    text() {
+      return this.input ? this.input.value : '';
+    }
+  }
+
+  // --- house ads: a rewarded "video" is a short overlay with a countdown ----------------------
+  const REWARD_SECONDS = 3;
+
+  class Ads {
+    constructor() {
+      this.overlay = null;
+    }
+
+    attach(overlay) {
+      this.overlay = overlay;
+    }
+
+    showReward(finished) {
+      const el = this.overlay;
+      if (!el) {
+        setTimeout(() => finished(true), REWARD_SECONDS * 1000);
+        return;
+      }
+      const count = el.querySelector('.count');
+      const close = el.querySelector('button');
+      let left = REWARD_SECONDS;
+      let over = false;
+      const end = (earned) => {
+        if (over) return;
+        over = true;
+        clearInterval(timer);
+        el.hidden = true;
+        close.onclick = null;
+        finished(earned);
+      };
+      count.textContent = String(left);
+      el.hidden = false;
+      const timer = setInterval(() => {
+        left -= 1;
+        if (left <= 0) end(true);
+        else count.textContent = String(left);
+      }, 1000);
+      // Closing early forfeits the reward, as skipping a real video would.
+      close.onclick = (e) => {
+        e.stopPropagation();
+        end(false);
+      };
+    }
+  }
+
+  eighteen.audio = new Audio();
+  eighteen.device = new Device();
+  eighteen.keyboard = new Keyboard();
+  eighteen.ads = new Ads();
+})();
