@@ -8,46 +8,45 @@ set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(WEB_SRC ${CMAKE_SOURCE_DIR}/web)
 
-# --- where the boot scene lives inside the package ------------------------------------------
-# A scene under assets/ is already packaged with them; any other scene brings its own folder,
-# mounted at the same relative place under /assets (tests/fixture -> /assets/tests/fixture).
+# --- what the package holds ------------------------------------------------------------------
+# The engine reads its manifests (art/, fonts/, anim/) from the root of its assets folder, mounted
+# at /assets. A scene under assets/ boots with the game's assets; any other scene (the engine
+# fixture) brings its own folder as the assets root.
 if(IS_ABSOLUTE "${EIGHTEEN_WEB_SCENE}")
   set(web_scene_abs "${EIGHTEEN_WEB_SCENE}")
 else()
   set(web_scene_abs "${CMAKE_SOURCE_DIR}/${EIGHTEEN_WEB_SCENE}")
 endif()
 if(NOT EXISTS "${web_scene_abs}")
-  message(WARNING "EIGHTEEN_WEB_SCENE ${web_scene_abs} does not exist (yet)")
+  message(WARNING "EIGHTEEN_WEB_SCENE: ${web_scene_abs} does not exist")
 endif()
-file(RELATIVE_PATH web_scene_rel "${CMAKE_SOURCE_DIR}" "${web_scene_abs}")
+file(RELATIVE_PATH web_scene_rel "${CMAKE_SOURCE_DIR}/assets" "${web_scene_abs}")
 if(web_scene_rel MATCHES "^\\.\\./")
-  get_filename_component(web_scene_name "${web_scene_abs}" NAME)
-  get_filename_component(web_scene_dir "${web_scene_abs}" DIRECTORY)
-  set(web_scene_arg "boot/${web_scene_name}")
-  set(web_scene_mount "${web_scene_dir}@/assets/boot")
-elseif(web_scene_rel MATCHES "^assets/")
-  string(REGEX REPLACE "^assets/" "" web_scene_arg "${web_scene_rel}")
-  set(web_scene_mount "")
+  get_filename_component(web_assets_root "${web_scene_abs}" DIRECTORY)
+  get_filename_component(web_scene_arg "${web_scene_abs}" NAME)
 else()
-  get_filename_component(web_scene_dir_rel "${web_scene_rel}" DIRECTORY)
+  set(web_assets_root "${CMAKE_SOURCE_DIR}/assets")
   set(web_scene_arg "${web_scene_rel}")
-  set(web_scene_mount "${CMAKE_SOURCE_DIR}/${web_scene_dir_rel}@/assets/${web_scene_dir_rel}")
-  file(GLOB_RECURSE web_scene_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${web_scene_dir_rel}/*")
 endif()
 
-# The package is rebuilt whenever an asset changes (the file packager refuses an empty folder).
-file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# The package is rebuilt whenever one of its files changes.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${web_assets_root}/*)
+list(FILTER web_asset_files EXCLUDE REGEX "\\.(cpp|h)$")
 set(web_package_flags)
-if(web_asset_files)
-  list(APPEND web_package_flags "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-endif()
-if(web_scene_mount)
-  list(APPEND web_package_flags "SHELL:--preload-file ${web_scene_mount}")
+if(web_asset_files)  # the file packager refuses an empty folder
+  list(APPEND web_package_flags "SHELL:--preload-file ${web_assets_root}@/assets"
+       "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.h")
 endif()
 
 # --- the wasm module --------------------------------------------------------------------------
 add_executable(eighteen_web ${WEB_SRC}/main_web.cpp)
-target_link_libraries(eighteen_web PRIVATE game eng)
+# Scripts register themselves from static objects, so their libraries go in whole.
+if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>"
+      "LINKER:--no-whole-archive")
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
+target_link_libraries(eighteen_web PRIVATE ${EIGHTEEN_SCRIPT_LIBS} eng)
 target_compile_definitions(eighteen_web PRIVATE EIGHTEEN_WEB_SCENE="${web_scene_arg}"
                            EIGHTEEN_WEB_VERSION="${EIGHTEEN_VERSION}")
 set(web_exports _main _eighteen_start _eighteen_pointer _eighteen_page_hidden _eighteen_query
@@ -65,7 +64,7 @@ target_link_options(eighteen_web PRIVATE
 set_target_properties(eighteen_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR}
   SUFFIX ".js"
-  LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files};${web_scene_files}")
+  LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files}")
 
 # Debian's emscripten finds its JavaScript tools' acorn through NODE_PATH; hand it to the link
 # so that a plain `cmake --build` works from any shell.

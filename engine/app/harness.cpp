@@ -34,7 +34,6 @@ Harness::Harness(HarnessOptions options) : m_options(std::move(options)) {
   if (!m_options.clock.empty() && !Clock().SetIso(m_options.clock))
     m_error = "cannot read the clock '" + m_options.clock + "'";
   m_engine->Renderer().SetRecordPaths(true);
-  m_log_mark = Log::Lines().size();
   if (m_error.empty() && !m_options.scene.empty()) m_engine->LoadScene(m_options.scene, &m_error);
 }
 

@@ -75,7 +75,6 @@ class Harness {
   bool m_own_data_dir = false;
   std::string m_error;
   std::unique_ptr<Engine> m_engine;
-  size_t m_log_mark = 0;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 namespace eng::text {
 
@@ -297,17 +298,17 @@ bool FormatItem(std::string_view item, const std::vector<FormatArg>& args, std::
     }
     if (left) align = -align;
   }
-  std::string_view spec;
+  std::string_view pattern_text;
   if (i < item.size()) {
     if (item[i] != ':') return false;
-    spec = item.substr(i + 1);
+    pattern_text = item.substr(i + 1);
   }
   if (index >= args.size()) return false;
   const FormatArg& arg = args[index];
   std::string text;
-  if (spec.empty() || std::holds_alternative<std::string>(arg)) {
+  if (pattern_text.empty() || std::holds_alternative<std::string>(arg)) {
     text = DefaultText(arg);  // strings ignore number formats, as in .NET
-  } else if (auto pattern = ParsePattern(spec)) {
+  } else if (auto pattern = ParsePattern(pattern_text)) {
     text = ApplyPattern(*pattern, arg);
   } else {
     return false;

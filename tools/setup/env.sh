@@ -6,7 +6,5 @@ if [ -n "$acorn_dir" ]; then
   NODE_PATH=$(dirname "$(dirname "$acorn_dir")")
   export NODE_PATH
 fi
-# Emscripten keeps its cache under the build folder, so nothing is written outside the project.
-export EM_CACHE="${EM_CACHE:-$(pwd)/build/emcache}"
 JOBS=$(nproc 2>/dev/null || echo 2)
 export JOBS

@@ -1,0 +1,292 @@
+// Browser tests of the web build: serves build/web-release/site on 127.0.0.1, drives Debian's
+// Chromium through playwright-core and prints one line per test, then "N passed, N failed".
+//
+// Environment: CHROMIUM (default /usr/bin/chromium), EIGHTEEN_BIN (the eighteen tool; without it
+// a small server of this script is used), SITE (default build/web-release/site).
+import {spawn} from 'node:child_process';
+import {createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createServer as createNetServer, connect} from 'node:net';
+import {tmpdir} from 'node:os';
+import {dirname, extname, join, normalize, resolve, sep} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {chromium} from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..', '..');
+const site = resolve(process.env.SITE || join(root, 'build', 'web-release', 'site'));
+const screenshots = join(root, 'build', 'web-release', 'screenshots');
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const VIEWPORT = {width: 960, height: 540};
+const PIXEL_RATIO = 2;
+const BOOT_TIMEOUT = 60000;
+
+// --- a static server ---------------------------------------------------------------------------
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.png': 'image/png', '.ico': 'image/x-icon',
+  '.woff2': 'font/woff2', '.ogg': 'audio/ogg', '.mp3': 'audio/mpeg', '.wav': 'audio/wav',
+};
+
+function freePort() {
+  return new Promise((ok, fail) => {
+    const s = createNetServer();
+    s.once('error', fail);
+    s.listen(0, '127.0.0.1', () => {
+      const port = s.address().port;
+      s.close(() => ok(port));
+    });
+  });
+}
+
+function startNodeServer(port) {
+  const server = createServer((req, res) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(site, path));
+    if (file !== site && !file.startsWith(site + sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (!existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': MIME[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+    });
+    createReadStream(file).pipe(res);
+  });
+  return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok({stop: () => server.close()})));
+}
+
+function waitForPort(port, ms) {
+  const until = Date.now() + ms;
+  return new Promise((ok, fail) => {
+    const attempt = () => {
+      const socket = connect(port, '127.0.0.1');
+      socket.once('connect', () => {
+        socket.destroy();
+        ok();
+      });
+      socket.once('error', () => {
+        socket.destroy();
+        if (Date.now() > until) fail(new Error('server did not listen on ' + port));
+        else setTimeout(attempt, 100);
+      });
+    };
+    attempt();
+  });
+}
+
+async function startServer() {
+  const port = await freePort();
+  const bin = process.env.EIGHTEEN_BIN;
+  if (bin && existsSync(bin)) {
+    const child = spawn(bin, ['serve', '--port', String(port), '--root', site],
+                        {stdio: ['ignore', 'ignore', 'inherit']});
+    await waitForPort(port, 10000);
+    return {port, stop: () => child.kill('SIGTERM'), kind: 'eighteen serve'};
+  }
+  const server = await startNodeServer(port);
+  return {port, stop: server.stop, kind: 'node'};
+}
+
+// --- the page --------------------------------------------------------------------------------
+
+// Console errors, uncaught exceptions and failed requests of one page.
+function watch(page) {
+  const problems = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') problems.push('console: ' + msg.text());
+  });
+  page.on('pageerror', (err) => problems.push('page error: ' + err.message));
+  page.on('requestfailed', (req) => problems.push('request failed: ' + req.url()));
+  page.on('response', (res) => {
+    if (res.status() >= 400) problems.push('HTTP ' + res.status() + ': ' + res.url());
+  });
+  return problems;
+}
+
+// Resolves when the engine has drawn its first frame, or throws with what the page shows.
+async function waitForGame(page) {
+  await page.waitForFunction(
+      () => (window.eighteen && window.eighteen.ready) ||
+          !document.getElementById('error').hidden,
+      null, {timeout: BOOT_TIMEOUT});
+  const error = await page.evaluate(
+      () => document.getElementById('error').hidden ? null :
+                                                      document.getElementById('error').innerText);
+  if (error) throw new Error('the page shows an error: ' + error.replace(/\s+/g, ' '));
+}
+
+async function query(page, path) {
+  return page.evaluate((p) => window.eighteen.query(p), path);
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// --- tests -----------------------------------------------------------------------------------
+
+async function main() {
+  if (!existsSync(join(site, 'index.html'))) {
+    console.log('not ok - site: ' + site + ' has no index.html (build the web-release preset)');
+    console.log('0 passed, 1 failed');
+    process.exit(1);
+  }
+  mkdirSync(screenshots, {recursive: true});
+  const server = await startServer();
+  const url = 'http://127.0.0.1:' + server.port + '/';
+  const profile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+  let context = null;
+  let passed = 0, failed = 0;
+
+  async function test(name, fn) {
+    try {
+      await fn();
+      passed++;
+      console.log('ok - ' + name);
+    } catch (e) {
+      failed++;
+      console.log('not ok - ' + name + ': ' + String(e && e.message ? e.message : e).split('\n')[0]);
+    }
+  }
+
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath,
+      headless: true,
+      viewport: VIEWPORT,
+      deviceScaleFactor: PIXEL_RATIO,
+      args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    const first = context.pages()[0] || (await context.newPage());
+    const problems = watch(first);
+    let booted = false;
+
+    await test('the page loads without errors and the loading indicator goes away', async () => {
+      await first.goto(url);
+      await waitForGame(first);
+      booted = true;
+      const loadingHidden = await first.evaluate(() => document.getElementById('loading').hidden);
+      check(loadingHidden, 'the loading indicator is still shown');
+      check(problems.length === 0, problems.join('; '));
+    });
+
+    await test('the canvas draws', async () => {
+      check(booted, 'the game did not start');
+      // A few frames, so that pictures decoded meanwhile are on the canvas.
+      await first.waitForTimeout(500);
+      const seen = await first.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const colours = new Map();
+        for (let i = 0; i < data.length; i += 4 * 7) {
+          const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+          colours.set(key, (colours.get(key) || 0) + 1);
+        }
+        let top = 0;
+        for (const n of colours.values()) top = Math.max(top, n);
+        return {width: canvas.width, height: canvas.height, colours: colours.size,
+                other: 1 - top / (data.length / 28)};
+      });
+      check(seen.width === VIEWPORT.width * PIXEL_RATIO && seen.height === VIEWPORT.height * PIXEL_RATIO,
+            'canvas is ' + seen.width + 'x' + seen.height + ', not at the device pixel ratio');
+      check(seen.colours > 1, 'the canvas is all one colour');
+      check(seen.other > 0.001, 'almost nothing but the background is drawn');
+    });
+
+    await test('a tap on the fixture button changes its label', async () => {
+      check(booted, 'the game did not start');
+      const button = await query(first, 'Fixture/button');
+      check(button.found, 'no node Fixture/button');
+      check(button.active, 'Fixture/button is not active');
+      check(button.screen && button.screen.w > 0 && button.screen.h > 0, 'the button has no area on screen');
+      const before = await query(first, 'Fixture/button/label');
+      check(before.found, 'no node Fixture/button/label');
+      check(before.text === 'Tap me', 'label before the tap is ' + JSON.stringify(before.text));
+      const x = button.screen.x + button.screen.w / 2, y = button.screen.y + button.screen.h / 2;
+      check(x > 0 && y > 0 && x < VIEWPORT.width && y < VIEWPORT.height,
+            'the button is off screen at ' + x + ',' + y);
+      await first.mouse.click(x, y);
+      await first.waitForFunction(
+          () => window.eighteen.query('Fixture/button/label').text === 'Tapped 1', null,
+          {timeout: 5000}).catch(() => {});
+      const after = await query(first, 'Fixture/button/label');
+      check(after.text === 'Tapped 1', 'label after the tap is ' + JSON.stringify(after.text));
+      check(problems.length === 0, problems.join('; '));
+    });
+
+    await test('a screenshot is written', async () => {
+      check(booted, 'the game did not start');
+      // Two frames after the tap, so that the new label is drawn.
+      await first.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+      const file = join(screenshots, 'fixture.png');
+      rmSync(file, {force: true});
+      await first.screenshot({path: file});
+      check(existsSync(file) && statSync(file).size > 1000, 'no screenshot at ' + file);
+    });
+
+    let second = null;
+    await test('a second tab says the game is open in another tab and waits', async () => {
+      check(booted, 'the first tab did not start the game');
+      second = await context.newPage();
+      const secondProblems = watch(second);
+      await second.goto(url);
+      await second.waitForSelector('#other-tab', {state: 'visible', timeout: 10000});
+      const text = await second.locator('#other-tab').innerText();
+      check(text.includes('다른 탭'), 'no Korean message: ' + text);
+      check(text.includes('別のタブ'), 'no Japanese message: ' + text);
+      // Give it time to misbehave: the engine must not load while the first tab runs.
+      await second.waitForTimeout(1000);
+      const started = await second.evaluate(() => !!document.querySelector('script[src$="eighteen_web.js"]'));
+      check(!started, 'the second tab loaded the game anyway');
+      check(secondProblems.length === 0, secondProblems.join('; '));
+    });
+
+    await test('the waiting tab starts the game when the first one closes', async () => {
+      check(second, 'no second tab');
+      await first.close();
+      await waitForGame(second);
+      const hidden = await second.evaluate(() => document.getElementById('other-tab').hidden);
+      check(hidden, 'the other-tab message is still shown');
+    });
+
+    await test('an uncaught error shows the error overlay', async () => {
+      const page = second || (await context.newPage());
+      await page.evaluate(() => setTimeout(() => {
+        throw new Error('deliberate failure');
+      }, 0));
+      await page.waitForSelector('#error', {state: 'visible', timeout: 5000});
+      const text = await page.locator('#error').innerText();
+      check(text.includes('deliberate failure'), 'the overlay does not say what failed: ' + text);
+      check(text.includes('問題'), 'the overlay has no Japanese text');
+    });
+  } catch (e) {
+    failed++;
+    console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.stop();
+    rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main();

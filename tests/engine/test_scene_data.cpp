@@ -1,0 +1,272 @@
+// Scene files, animators, copies, physics, labels and the draw list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/render/frontend.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/components.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/script.h"
+#include "tests/engine/scene_fixture.h"
+
+namespace {
+
+class s_test_fields : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_test_fields>& d) {
+    d.field("m_count", &s_test_fields::m_count);
+    d.field("m_speed", &s_test_fields::m_speed);
+    d.field("m_target", &s_test_fields::m_target);
+    d.field("m_label", &s_test_fields::m_label);
+    d.field("m_rows", &s_test_fields::m_rows);
+    d.message("OnEvent", &s_test_fields::OnEvent);
+    d.message("OnArg", &s_test_fields::OnArg);
+  }
+  void OnEvent() { events.push_back("event"); }
+  void OnArg(std::string s) { events.push_back("arg " + s); }
+  void OnHit(eng::Node& other) override { hits.push_back(other.Name()); }
+  int m_count = 0;
+  float m_speed = 0;
+  eng::Node* m_target = nullptr;
+  eng::Label* m_label = nullptr;
+  std::vector<eng::Node*> m_rows;
+  std::vector<std::string> events;
+  std::vector<std::string> hits;
+};
+ENG_SCRIPT(s_test_fields);
+
+TEST(SceneFile, FieldsReferencesAndIncludes) {
+  testutil::TempAssets a;
+  a.Write("parts/panel.scene.xml", R"(<scene><node name="panel"><label text="hello"/></node></scene>)");
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="root">
+      <include file="parts/panel.scene.xml"/>
+      <node name="holder">
+        <script type="s_test_fields">
+          <field name="m_count" value="12"/>
+          <field name="m_speed" value="-2.5"/>
+          <field name="m_target" ref="../panel"/>
+          <field name="m_label" ref="root/panel"/>
+          <field name="m_rows" refs="root/0; ./row"/>
+        </script>
+        <node name="row"/>
+      </node>
+    </node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  auto* s = h.GetScene().Resolve("@s_test_fields")->Get<s_test_fields>();
+  EXPECT_EQ(s->m_count, 12);
+  EXPECT_FLOAT_EQ(s->m_speed, -2.5f);
+  ASSERT_NE(s->m_target, nullptr);
+  EXPECT_EQ(s->m_target->Path(), "root/panel");
+  ASSERT_NE(s->m_label, nullptr);
+  EXPECT_EQ(s->m_label->text, "hello");
+  ASSERT_EQ(s->m_rows.size(), 2u);
+  EXPECT_EQ(s->m_rows[1]->Path(), "root/holder/row");
+  // A name wins over an index, and indices reach the authored order.
+  EXPECT_EQ(h.GetScene().Resolve("root/1/0")->Path(), "root/holder/row");
+}
+
+TEST(SceneFile, ErrorsNameFileAndLine) {
+  testutil::TempAssets a;
+  a.Write("art/sprites.xml", R"(<sprites><sprite name="p" file="p.svg" size="1 1"/></sprites>)");
+  a.Write("bad.scene.xml", "<scene>\n<node name=\"x\">\n<sprite picture=\"nope\"/>\n</node></scene>");
+  struct Case {
+    std::string scene;
+    std::string expected;
+  } cases[] = {
+      {"<scene>\n<node name=\"a\">\n  <script type=\"s_missing\"/>\n</node></scene>",
+       "test.scene.xml:3: unknown script type 's_missing'"},
+      {"<scene>\n<node name=\"a\">\n<script type=\"s_test_fields\">\n"
+       "<field name=\"m_target\" ref=\"no/such\"/></script></node></scene>",
+       "test.scene.xml:4: reference 'no/such' of field 'm_target' names no node"},
+      {"<scene><node name=\"a\">\n<script type=\"s_test_fields\">\n"
+       "<field name=\"m_count\" value=\"many\"/></script></node></scene>",
+       "test.scene.xml:3: field 'm_count': 'many' is not an integer"},
+      {"<scene>\n<node name=\"a\" pos=\"1 x\"/></scene>", "test.scene.xml:2: pos=\"1 x\""},
+      {"<scene>\n<node name=\"a\"><colider/></node></scene>",
+       "test.scene.xml:2: unknown element <colider>"},
+      {"<scene>\n<node name=\"a\" colour=\"red\"/></scene>",
+       "test.scene.xml:2: <node> has no attribute 'colour'"},
+      {"<scene>\n<node name=\"a\">\n<include file=\"bad.scene.xml\"/></node></scene>",
+       "bad.scene.xml:3: picture 'nope' is not in the sprite manifest"},
+      {"<scene>\n<node name=\"a\">\n</scene>", "test.scene.xml:3:"},
+      {"<scene><node name=\"a\"><script type=\"s_test_fields\">\n<field name=\"m_nope\" value=\"1\"/>"
+       "</script></node></scene>",
+       "test.scene.xml:2: s_test_fields has no field 'm_nope'"},
+  };
+  testutil::QuietLog quiet;
+  for (auto& c : cases) {
+    eng::Harness h(testutil::Options(a, c.scene));
+    EXPECT_FALSE(h.Ok());
+    EXPECT_NE(h.Error().find(c.expected), std::string::npos) << "got: " << h.Error();
+  }
+}
+
+const char* kAnimScene = R"(<scene>
+  <node name="actor">
+    <sprite picture="a"/>
+    <animator controller="walker"/>
+    <script type="s_test_fields"/>
+    <node name="shadow"/>
+  </node>
+</scene>)";
+
+void WriteAnimAssets(const testutil::TempAssets& a) {
+  a.Write("art/sprites.xml", R"(<sprites>
+    <sprite name="a" file="a.svg" size="1 2"/><sprite name="b" file="b.svg" size="1 2"/>
+  </sprites>)");
+  a.Write("anim/walker.xml", R"(<animations>
+    <controller name="walker" default="idle">
+      <state name="idle" length="1" loop="true">
+        <track property="sprite"><key t="0" value="a"/></track>
+        <event t="0" method="OnEvent"/>
+      </state>
+      <state name="walk" length="0.5" loop="false" next="idle">
+        <track property="sprite"><key t="0" value="a"/><key t="0.25" value="b"/></track>
+        <track path="shadow" property="position"><key t="0" value="0 0"/><key t="0.5" value="2 0"/></track>
+        <event t="0.25" method="OnArg" arg="step"/>
+      </state>
+    </controller>
+    <controller name="runner" default="idle">
+      <state name="idle" length="1" loop="true"/>
+      <state name="walk" length="1" loop="true"/>
+    </controller>
+  </animations>)");
+}
+
+TEST(Animator, StatesEventsNextStateAndRestartOnActivation) {
+  testutil::TempAssets a;
+  WriteAnimAssets(a);
+  auto opt = testutil::Options(a, kAnimScene);
+  opt.dt = 0.125f;
+  eng::Harness h(opt);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  eng::Node* actor = h.GetScene().Resolve("actor");
+  auto* anim = actor->Get<eng::Animator>();
+  auto* s = actor->Get<s_test_fields>();
+  h.Frames(1);
+  EXPECT_EQ(s->events, (std::vector<std::string>{"event"}));  // the event at time 0
+  anim->Play("walk");
+  h.Frames(2);  // t = 0.25: the picture changes and the event fires
+  EXPECT_EQ(actor->Get<eng::Sprite>()->picture->name, "b");
+  EXPECT_EQ(s->events.back(), "arg step");
+  EXPECT_NEAR(actor->FindChild("shadow")->LocalPosition().x, 1.0f, 1e-5);
+  h.Frames(2);  // the state ends and its next state follows
+  EXPECT_EQ(anim->Current(), "idle");
+
+  anim->Play("walk");
+  h.Frames(1);
+  actor->SetActive(false);
+  actor->SetActive(true);
+  EXPECT_EQ(anim->Current(), "idle");  // activation restarts the default state
+  EXPECT_FLOAT_EQ(anim->StateTime(), 0);
+
+  anim->Play("walk");
+  anim->SetController(h.GetEngine().GetAssets().Controller("runner"));
+  EXPECT_EQ(anim->Current(), "walk");  // a swap keeps the state's name
+  testutil::QuietLog quiet;
+  anim->Play("fly");
+  EXPECT_EQ(anim->Current(), "walk");
+  EXPECT_TRUE(eng::Log::Contains("has no state fly"));
+}
+
+TEST(Instantiate, CopiesRemapReferencesIntoTheCopy) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="template">
+      <script type="s_test_fields">
+        <field name="m_target" ref="./inner"/>
+        <field name="m_label" ref="./inner"/>
+        <field name="m_count" value="3"/>
+      </script>
+      <node name="inner"><label text="x"/></node>
+    </node>
+    <node name="holder"/>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  eng::Node* tpl = h.GetScene().Resolve("template");
+  eng::Node* copy = h.GetScene().Instantiate(*tpl, h.GetScene().Resolve("holder"));
+  copy->SetName("i");
+  auto* s = copy->Get<s_test_fields>();
+  EXPECT_EQ(s->m_count, 3);
+  EXPECT_EQ(s->m_target, copy->FindChild("inner"));
+  EXPECT_EQ(s->m_label, copy->FindChild("inner")->Get<eng::Label>());
+  EXPECT_TRUE(s->Awoken());
+  EXPECT_EQ(copy->Path(), "holder/i");
+}
+
+TEST(Physics, BodiesFallBounceAndReportHits) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="floor" pos="0 -3"><box size="10 1" solid="true"/></node>
+    <node name="ball" pos="0 2"><circle radius="0.5"/><body restitution="0.5"/>
+      <script type="s_test_fields"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  eng::Node* ball = h.GetScene().Resolve("ball");
+  auto* s = ball->Get<s_test_fields>();
+  float lowest = 10;
+  bool rose = false;
+  float prev = ball->Position().y;
+  for (int i = 0; i < 240; ++i) {
+    h.Frames(1);
+    float y = ball->Position().y;
+    lowest = std::min(lowest, y);
+    if (!s->hits.empty() && y > prev + 1e-4f) rose = true;
+    prev = y;
+  }
+  EXPECT_GE(lowest, -2.5f - 0.15f);  // never sinks through the floor's top (-2.5) by much
+  EXPECT_TRUE(rose);                 // it bounced
+  ASSERT_FALSE(s->hits.empty());
+  EXPECT_EQ(s->hits[0], "floor");
+  EXPECT_NEAR(ball->Position().y, -2.0f, 0.1f);  // comes to rest on the floor
+}
+
+TEST(Labels, PreferredSizeIsDeterministicAndWraps) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="t"><label text="가나다 라마" size="40" rect="130 50"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  auto* l = h.GetScene().Resolve("t")->Get<eng::Label>();
+  // Fixed metrics: a syllable is as wide as the size, a space 0.3 of it.
+  EXPECT_FLOAT_EQ(l->PreferredWidth(), 5 * 40 + 12);
+  EXPECT_FLOAT_EQ(l->PreferredHeight(), 2 * l->LineHeight());  // wraps at the space
+  l->text = "";
+  EXPECT_FLOAT_EQ(l->PreferredHeight(), 0);
+}
+
+TEST(DrawList, SortedByLayerOrderDepthThenTreeWithClips) {
+  testutil::TempAssets a;
+  a.Write("art/sprites.xml", R"(<sprites><sprite name="p" file="p.svg" size="2 1"/></sprites>)");
+  eng::Harness h(testutil::Options(a, R"(<scene layers="back default ui">
+    <node name="top"><sprite picture="p" layer="ui"/></node>
+    <node name="near" pos="0 0 -1"><sprite picture="p"/></node>
+    <node name="far" pos="0 0 3"><sprite picture="p"/></node>
+    <node name="bg"><sprite picture="p" layer="back" order="9"/></node>
+    <node name="box"><clip size="1 1"/>
+      <node name="inside"><image size="1 1" color="#ff0000"/></node>
+    </node>
+    <node name="hidden" active="false"><sprite picture="p" layer="ui" order="99"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  h.Frames(1);
+  const eng::DrawList& list = h.Render().Last();
+  std::vector<std::string> order;
+  for (auto& it : list.items) order.push_back(it.node);
+  EXPECT_EQ(order, (std::vector<std::string>{"bg", "far", "box/inside", "near", "top"}));
+  ASSERT_EQ(list.clips.size(), 1u);
+  EXPECT_EQ(list.items[2].clip, 0);
+  EXPECT_EQ(list.items[2].kind, eng::DrawKind::Rect);
+  // The camera maps the world's 16 x 9 onto the 1920 x 1080 screen: 120 px a unit, y down.
+  eng::Vec2 centre = list.items[0].xf.Apply({0, 0});
+  EXPECT_FLOAT_EQ(centre.x, 960);
+  EXPECT_FLOAT_EQ(centre.y, 540);
+  EXPECT_FLOAT_EQ(list.items[0].xf.Apply({1, 1}).y, 540 - 120);
+}
+
+}  // namespace

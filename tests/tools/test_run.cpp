@@ -1,0 +1,103 @@
+// `eighteen run` on the engine fixture: scripted play, dumps, determinism and errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/harness.h"
+#include "engine/core/log.h"
+#include "tools/eighteen/run.h"
+
+namespace {
+
+eng::HarnessOptions FixtureOptions(uint64_t seed = 1) {
+  eng::HarnessOptions o;
+  o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/tests/fixture";
+  o.scene = "fixture.scene.xml";
+  o.seed = seed;
+  return o;
+}
+
+std::string FindLabel(const nlohmann::json& node, const std::string& path) {
+  if (node.value("path", "") == path) return node.value("label", "");
+  for (auto& c : node.value("children", nlohmann::json::array())) {
+    std::string s = FindLabel(c, path);
+    if (!s.empty()) return s;
+  }
+  return "";
+}
+
+TEST(RunTool, FixtureScriptTapsTheButtonAndDumps) {
+  eng::Harness h(FixtureOptions());
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  std::string error;
+  ASSERT_TRUE(tool::PlayScript(h, R"(# the fixture comes up, a tap changes the label
+wait-log [fixture] ready 2
+tap Fixture/button
+tap @s_fixture_button
+seconds 2.1
+)", "play.txt", &error)) << error;
+  nlohmann::json d = tool::Dump(h);
+  EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/button/label"), "Tapped 2");
+  EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/clock"), "2 s");
+  EXPECT_TRUE(d["game"].is_object());
+}
+
+TEST(RunTool, SameScriptSameSeedSameDump) {
+  const char* script = "frames 30\ntap Fixture/button\ndrag Fixture/button 1 0 5\nseconds 1.5\n";
+  std::string dumps[2];
+  for (auto& out : dumps) {
+    eng::Harness h(FixtureOptions(7));
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    std::string error;
+    ASSERT_TRUE(tool::PlayScript(h, script, "s", &error)) << error;
+    out = tool::Dump(h).dump();
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(RunTool, FailuresSayWhereAndWhat) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"frames 1\ntap Fixture/nothing\n", "s:2: no active node at Fixture/nothing"},
+      {"wait-active Fixture/none 0.2\n", "s:1: timed out waiting for Fixture/none"},
+      {"wait-log never said 0.1\n", "s:1: timed out waiting for the log line 'never said'"},
+      {"jump 3\n", "s:1: unknown command 'jump'"},
+      {"frames many\n", "s:1: usage: frames N"},
+      {"clock yesterday\n", "s:1: usage: clock ISO-TIME"},
+  };
+  eng::Log::SetEcho(false);
+  for (auto& c : cases) {
+    eng::Harness h(FixtureOptions());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    std::string error;
+    EXPECT_FALSE(tool::PlayScript(h, c.script, "s", &error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  eng::Log::SetEcho(true);
+}
+
+TEST(RunTool, CommandLineExitStatus) {
+  namespace fs = std::filesystem;
+  std::string bin = std::string(EIGHTEEN_BUILD_DIR) + "/eighteen";
+  ASSERT_TRUE(fs::exists(bin));
+  fs::path dir = fs::temp_directory_path() / "eighteen-run-test";
+  fs::create_directories(dir);
+  std::ofstream(dir / "ok.txt") << "frames 3\ndump " << (dir / "d.json").string() << "\n";
+  std::ofstream(dir / "bad.txt") << "tap Fixture/missing\n";
+  auto run = [&](const std::string& args) {
+    return std::system((bin + " run " + args + " >/dev/null 2>&1").c_str());
+  };
+  EXPECT_EQ(run((dir / "ok.txt").string()), 0);
+  EXPECT_TRUE(fs::exists(dir / "d.json"));
+  EXPECT_NE(run((dir / "bad.txt").string()), 0);
+  EXPECT_NE(run("--scene missing.scene.xml " + (dir / "ok.txt").string()), 0);
+  EXPECT_NE(run("--dt nope " + (dir / "ok.txt").string()), 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
