@@ -30,7 +30,6 @@ struct PointerState {
   std::vector<ScrollArea*> scrolls;
 };
 
-
 Engine::Engine(Platform platform, EngineConfig config)
     : m_platform(std::move(platform)), m_config(std::move(config)), m_random(m_config.seed) {
   m_previous = g_current;
@@ -48,33 +47,54 @@ Engine::~Engine() {
   g_current = m_previous;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+  return *g_current;
+}
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
-Scene& Engine::GetScene() { return *m_scene; }
-Assets& Engine::GetAssets() { return *m_assets; }
-Physics& Engine::GetPhysics() { return *m_physics; }
-RenderFrontEnd& Engine::Renderer() { return *m_renderer; }
+Scene& Engine::GetScene() {
+  return *m_scene;
+}
+Assets& Engine::GetAssets() {
+  return *m_assets;
+}
+Physics& Engine::GetPhysics() {
+  return *m_physics;
+}
+RenderFrontEnd& Engine::Renderer() {
+  return *m_renderer;
+}
 
 bool Engine::LoadScene(const std::string& scene_file, std::string* error) {
   if (!m_assets->LoadManifests(error)) return false;
   for (auto& s : m_assets->Sprites()) m_platform.render->RegisterPicture(s->id, s->file, s->size);
   for (size_t i = 0; i < m_assets->Fonts().size(); ++i)
     m_platform.render->RegisterFont(static_cast<int>(i), m_assets->Fonts()[i]);
-  if (!LoadSceneFile(*m_scene, *m_assets, ScriptRegistry::Global(), scene_file, error)) return false;
+  if (!LoadSceneFile(*m_scene, *m_assets, ScriptRegistry::Global(), scene_file, error))
+    return false;
   m_scene->Begin();
   return true;
 }
 
-void Engine::Post(std::function<void()> fn) { m_posted.push_back(std::move(fn)); }
+void Engine::Post(std::function<void()> fn) {
+  m_posted.push_back(std::move(fn));
+}
 
 PostFn Engine::Poster() {
   return [this](std::function<void()> fn) { Post(std::move(fn)); };
 }
 
-void Engine::PointerDown(Vec2 px) { m_pointer_events.push_back({kDown, px}); }
-void Engine::PointerMove(Vec2 px) { m_pointer_events.push_back({kMove, px}); }
-void Engine::PointerUp(Vec2 px) { m_pointer_events.push_back({kUp, px}); }
+void Engine::PointerDown(Vec2 px) {
+  m_pointer_events.push_back({kDown, px});
+}
+void Engine::PointerMove(Vec2 px) {
+  m_pointer_events.push_back({kMove, px});
+}
+void Engine::PointerUp(Vec2 px) {
+  m_pointer_events.push_back({kUp, px});
+}
 
 void Engine::SetCamera(Vec3 centre, float half_height) {
   m_cam_centre = centre;
@@ -126,11 +146,16 @@ Node* HitTest(Scene& scene, Vec3 world) {
     float z = n.WorldZ();
     SortKey s = SortOf(n);
     bool better = false;
-    if (!best) better = true;
-    else if (z != best_z) better = z < best_z;
-    else if (s.layer != best_sort.layer) better = s.layer > best_sort.layer;
-    else if (s.order != best_sort.order) better = s.order > best_sort.order;
-    else better = TreeOrderLess(best, &n);
+    if (!best)
+      better = true;
+    else if (z != best_z)
+      better = z < best_z;
+    else if (s.layer != best_sort.layer)
+      better = s.layer > best_sort.layer;
+    else if (s.order != best_sort.order)
+      better = s.order > best_sort.order;
+    else
+      better = TreeOrderLess(best, &n);
     if (better) best = &n, best_z = z, best_sort = s;
   }
   return best;
@@ -207,8 +232,9 @@ void Engine::Frame(double real_dt) {
   double unscaled = std::clamp(real_dt, 0.0, kMaxFrame);
   m_time.unscaled_dt = static_cast<float>(unscaled);
   m_time.dt = static_cast<float>(unscaled * m_time.scale);
-  m_time.smooth_dt = m_time.frame == 0 ? m_time.dt
-                                       : m_time.smooth_dt + (m_time.dt - m_time.smooth_dt) * kSmoothing;
+  m_time.smooth_dt = m_time.frame == 0
+                         ? m_time.dt
+                         : m_time.smooth_dt + (m_time.dt - m_time.smooth_dt) * kSmoothing;
   m_time.time += m_time.dt;
   m_time.unscaled_time += unscaled;
   ++m_time.frame;

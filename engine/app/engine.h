@@ -106,7 +106,10 @@ class Engine {
 
  private:
   void ApplyPointerEvents();
-  struct PointerEvent { int kind; Vec2 px; };
+  struct PointerEvent {
+    int kind;
+    Vec2 px;
+  };
 
   Platform m_platform;
   EngineConfig m_config;

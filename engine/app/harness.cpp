@@ -17,7 +17,8 @@ Harness::Harness(HarnessOptions options) : m_options(std::move(options)) {
   m_data_dir = m_options.data_dir;
   if (m_data_dir.empty()) {
     std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("eighteen-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::path p =
+        fs::temp_directory_path() / ("eighteen-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(p);
     m_data_dir = p.string();
     m_own_data_dir = true;
@@ -45,17 +46,33 @@ Harness::~Harness() {
   }
 }
 
-Scene& Harness::GetScene() { return m_engine->GetScene(); }
-HeadlessDevice& Harness::Device() { return static_cast<HeadlessDevice&>(*m_engine->GetPlatform().device); }
+Scene& Harness::GetScene() {
+  return m_engine->GetScene();
+}
+HeadlessDevice& Harness::Device() {
+  return static_cast<HeadlessDevice&>(*m_engine->GetPlatform().device);
+}
 HeadlessKeyboard& Harness::Keyboard() {
   return static_cast<HeadlessKeyboard&>(*m_engine->GetPlatform().keyboard);
 }
-HeadlessCloud& Harness::Cloud() { return static_cast<HeadlessCloud&>(*m_engine->GetPlatform().cloud); }
-HeadlessAds& Harness::Ads() { return static_cast<HeadlessAds&>(*m_engine->GetPlatform().ads); }
-RecordingAudio& Harness::Audio() { return static_cast<RecordingAudio&>(*m_engine->GetPlatform().audio); }
-ManualClock& Harness::Clock() { return static_cast<ManualClock&>(*m_engine->GetPlatform().clock); }
-FileStorage& Harness::Storage() { return static_cast<FileStorage&>(*m_engine->GetPlatform().storage); }
-NullBackend& Harness::Render() { return static_cast<NullBackend&>(*m_engine->GetPlatform().render); }
+HeadlessCloud& Harness::Cloud() {
+  return static_cast<HeadlessCloud&>(*m_engine->GetPlatform().cloud);
+}
+HeadlessAds& Harness::Ads() {
+  return static_cast<HeadlessAds&>(*m_engine->GetPlatform().ads);
+}
+RecordingAudio& Harness::Audio() {
+  return static_cast<RecordingAudio&>(*m_engine->GetPlatform().audio);
+}
+ManualClock& Harness::Clock() {
+  return static_cast<ManualClock&>(*m_engine->GetPlatform().clock);
+}
+FileStorage& Harness::Storage() {
+  return static_cast<FileStorage&>(*m_engine->GetPlatform().storage);
+}
+NullBackend& Harness::Render() {
+  return static_cast<NullBackend&>(*m_engine->GetPlatform().render);
+}
 
 void Harness::Frames(int n) {
   for (int i = 0; i < n; ++i) {
@@ -75,8 +92,12 @@ std::optional<Vec3> Harness::TouchPoint(const std::string& path) {
   return n->Position();
 }
 
-void Harness::PressAt(Vec3 world) { m_engine->PointerDown(m_engine->WorldToScreen(world)); }
-void Harness::ReleaseAt(Vec3 world) { m_engine->PointerUp(m_engine->WorldToScreen(world)); }
+void Harness::PressAt(Vec3 world) {
+  m_engine->PointerDown(m_engine->WorldToScreen(world));
+}
+void Harness::ReleaseAt(Vec3 world) {
+  m_engine->PointerUp(m_engine->WorldToScreen(world));
+}
 
 void Harness::TapAt(Vec3 world) {
   PressAt(world);
@@ -124,7 +145,9 @@ bool Harness::Drag(const std::string& path, Vec2 delta, int frames) {
   return true;
 }
 
-void Harness::SetAcceleration(Vec3 g) { Device().acceleration = g; }
+void Harness::SetAcceleration(Vec3 g) {
+  Device().acceleration = g;
+}
 void Harness::SetNetwork(bool on) {
   Device().network = on ? Reachability::LocalArea : Reachability::NotReachable;
 }
@@ -132,7 +155,9 @@ void Harness::TypeText(const std::string& text) {
   Keyboard().Type(text);
   Keyboard().Submit();
 }
-bool Harness::SetClock(const std::string& iso) { return Clock().SetIso(iso); }
+bool Harness::SetClock(const std::string& iso) {
+  return Clock().SetIso(iso);
+}
 
 bool Harness::WaitActive(const std::string& path, float seconds) {
   int limit = static_cast<int>(std::ceil(seconds / m_options.dt));

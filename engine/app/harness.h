@@ -14,12 +14,12 @@ namespace eng {
 
 struct HarnessOptions {
   std::string assets_dir = "assets";
-  std::string scene;             // relative to assets_dir; empty: load nothing
+  std::string scene;  // relative to assets_dir; empty: load nothing
   uint64_t seed = 1;
   float dt = 1.0f / 60.0f;
-  std::string data_dir;          // empty: a fresh temporary folder
+  std::string data_dir;  // empty: a fresh temporary folder
   std::string language = "ko-KR";
-  std::string clock;             // ISO time; empty: the manual clock's default
+  std::string clock;  // ISO time; empty: the manual clock's default
   bool offline = false;
 };
 

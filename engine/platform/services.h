@@ -78,8 +78,15 @@ class CloudSaves {
                       std::function<void(CloudStatus)> done) = 0;
 };
 
-enum class AdEvent { BannerLoaded, BannerFailed, RewardLoaded, RewardFailed, RewardOpened,
-                     RewardEarned, RewardClosed };
+enum class AdEvent {
+  BannerLoaded,
+  BannerFailed,
+  RewardLoaded,
+  RewardFailed,
+  RewardOpened,
+  RewardEarned,
+  RewardClosed
+};
 
 class Ads {
  public:

@@ -12,7 +12,7 @@ struct FontInfo {
   std::string name;        // id used in scene files ("body", "title")
   std::string css_family;  // browser: the CSS font family list
   int weight = 400;
-  std::string file;        // optional font file under assets/, loaded by the browser
+  std::string file;  // optional font file under assets/, loaded by the browser
 };
 
 class RenderBackend {

@@ -29,8 +29,7 @@ const DrawList& RenderFrontEnd::Build() {
   m_screen = ScreenTransform();
   int tree_index = 0;
   Node& root = m_engine.GetScene().Root();
-  for (int i = 0; i < root.ChildCount(); ++i)
-    Visit(*root.Child(i), Affine2{}, -1, tree_index);
+  for (int i = 0; i < root.ChildCount(); ++i) Visit(*root.Child(i), Affine2{}, -1, tree_index);
   // Sorting layer, then order in the layer, then farther first, then tree order.
   std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyed& a, const Keyed& b) {
     if (a.layer != b.layer) return a.layer < b.layer;

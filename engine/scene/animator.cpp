@@ -51,7 +51,8 @@ std::pair<const K*, const K*> Around(const std::vector<K>& keys, float t) {
   const K* a = &keys.front();
   const K* b = &keys.front();
   for (auto& k : keys) {
-    if (k.time <= t) a = &k, b = &k;
+    if (k.time <= t)
+      a = &k, b = &k;
     else {
       b = &k;
       break;
@@ -72,8 +73,10 @@ void Animator::Apply() {
     if (a != b && b->time > a->time) f = (m_time - a->time) / (b->time - a->time);
     switch (tr.property) {
       case AnimTrack::Property::Sprite:
-        if (auto* sp = target->Get<Sprite>()) sp->picture = a->sprite;
-        else if (auto* im = target->Get<Image>()) im->picture = a->sprite;
+        if (auto* sp = target->Get<Sprite>())
+          sp->picture = a->sprite;
+        else if (auto* im = target->Get<Image>())
+          im->picture = a->sprite;
         break;
       case AnimTrack::Property::Active:
         target->SetActive(a->f > 0.5f);

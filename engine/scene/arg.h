@@ -19,16 +19,42 @@ enum class ArgType { None = 0, Bool, Int, Float, String, StringList, Vector, Col
 
 template <class A>
 constexpr ArgType ArgTypeOf();
-template <> constexpr ArgType ArgTypeOf<bool>() { return ArgType::Bool; }
-template <> constexpr ArgType ArgTypeOf<int>() { return ArgType::Int; }
-template <> constexpr ArgType ArgTypeOf<float>() { return ArgType::Float; }
-template <> constexpr ArgType ArgTypeOf<std::string>() { return ArgType::String; }
-template <> constexpr ArgType ArgTypeOf<std::vector<std::string>>() { return ArgType::StringList; }
-template <> constexpr ArgType ArgTypeOf<Vec3>() { return ArgType::Vector; }
-template <> constexpr ArgType ArgTypeOf<Color>() { return ArgType::Colour; }
-template <> constexpr ArgType ArgTypeOf<Node*>() { return ArgType::Object; }
+template <>
+constexpr ArgType ArgTypeOf<bool>() {
+  return ArgType::Bool;
+}
+template <>
+constexpr ArgType ArgTypeOf<int>() {
+  return ArgType::Int;
+}
+template <>
+constexpr ArgType ArgTypeOf<float>() {
+  return ArgType::Float;
+}
+template <>
+constexpr ArgType ArgTypeOf<std::string>() {
+  return ArgType::String;
+}
+template <>
+constexpr ArgType ArgTypeOf<std::vector<std::string>>() {
+  return ArgType::StringList;
+}
+template <>
+constexpr ArgType ArgTypeOf<Vec3>() {
+  return ArgType::Vector;
+}
+template <>
+constexpr ArgType ArgTypeOf<Color>() {
+  return ArgType::Colour;
+}
+template <>
+constexpr ArgType ArgTypeOf<Node*>() {
+  return ArgType::Object;
+}
 
-inline ArgType TypeOf(const Arg& a) { return static_cast<ArgType>(a.index()); }
+inline ArgType TypeOf(const Arg& a) {
+  return static_cast<ArgType>(a.index());
+}
 const char* ArgTypeName(ArgType t);
 
 }  // namespace eng

@@ -34,7 +34,8 @@ std::string Where(const std::string& file, const XmlNode& n) {
   return file + ":" + std::to_string(n.Line()) + ": ";
 }
 
-bool ParseDoc(const Assets& a, const std::string& rel, std::optional<Xml>& doc, std::string* error) {
+bool ParseDoc(const Assets& a, const std::string& rel, std::optional<Xml>& doc,
+              std::string* error) {
   auto txt = a.ReadText(rel);
   if (!txt) return true;  // a missing manifest is an empty one
   std::string err;

@@ -28,9 +28,9 @@ struct AnimTrack {
   Property property;
   struct Key {
     float time = 0;
-    Vec3 v;            // position, scale, euler
-    Color c;           // colour
-    float f = 0;       // alpha, active (0/1)
+    Vec3 v;       // position, scale, euler
+    Color c;      // colour
+    float f = 0;  // alpha, active (0/1)
     const SpriteInfo* sprite = nullptr;
   };
   std::vector<Key> keys;
@@ -79,7 +79,8 @@ class Assets {
   const AnimController* Controller(std::string_view name) const;
 
   // Adds entries from code (tests).
-  const SpriteInfo* AddSprite(std::string name, std::string file, Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+  const SpriteInfo* AddSprite(std::string name, std::string file, Vec2 size,
+                              Vec2 pivot = {0.5f, 0.5f});
   int AddFont(FontInfo font);
   void AddController(AnimController controller);
 

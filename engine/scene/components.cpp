@@ -26,7 +26,8 @@ namespace {
 text::AdvanceFn AdvanceFor(int font, float size) {
   if (Engine::HasCurrent()) {
     RenderBackend* backend = Engine::Current().GetPlatform().render.get();
-    if (backend) return [backend, font, size](char32_t cp) { return backend->Advance(font, size, cp); };
+    if (backend)
+      return [backend, font, size](char32_t cp) { return backend->Advance(font, size, cp); };
   }
   return [size](char32_t cp) { return FixedAdvance(size, cp); };
 }
@@ -140,8 +141,9 @@ void ScrollArea::MoveTouch(Vec3 world) {
     Vec2 s0 = e.WorldToScreen(m_touch_start), s1 = e.WorldToScreen(world);
     float scale = 1080.0f / std::max(1.0f, e.ScreenPixels().y);
     float dx = (s1.x - s0.x) * scale, dy = (s1.y - s0.y) * scale;
-    float along = vertical && !horizontal ? std::fabs(dy) : (horizontal && !vertical ? std::fabs(dx)
-                                                                                      : std::hypot(dx, dy));
+    float along = vertical && !horizontal
+                      ? std::fabs(dy)
+                      : (horizontal && !vertical ? std::fabs(dx) : std::hypot(dx, dy));
     if (along < kDragThresholdVirtualPx) return;
     m_dragging = true;
   }
@@ -218,6 +220,8 @@ void AudioSource::OnNodeActivated() {
   if (play_on_awake) Play();
 }
 
-void AudioSource::OnNodeDeactivated() { Stop(); }
+void AudioSource::OnNodeDeactivated() {
+  Stop();
+}
 
 }  // namespace eng

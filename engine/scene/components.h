@@ -46,7 +46,7 @@ class Image : public ComponentOf<Image> {
   const char* TypeName() const override { return "image"; }
   const SpriteInfo* picture = nullptr;  // none: a flat colour
   Color color;
-  Vec2 size{100, 100};    // local units
+  Vec2 size{100, 100};  // local units
   Vec2 pivot{0.5f, 0.5f};
   FillMode fill = FillMode::None;
   float fill_amount = 1;
@@ -61,7 +61,7 @@ class Label : public ComponentOf<Label> {
   int font = 0;
   float font_size = 40;
   Color color{0, 0, 0, 1};
-  Vec2 size{400, 100};   // local units; width 0 or wrap false: no wrapping
+  Vec2 size{400, 100};  // local units; width 0 or wrap false: no wrapping
   Vec2 pivot{0.5f, 0.5f};
   HAlign halign = HAlign::Center;
   VAlign valign = VAlign::Middle;

@@ -38,10 +38,13 @@ class Loader {
     std::string err;
     int line = 0;
     auto doc = Xml::Parse(*txt, &err, &line);
-    if (!doc) return Fail(file, line, err.substr(err.find(':') == std::string::npos ? 0 : err.find(':') + 1));
+    if (!doc)
+      return Fail(file, line,
+                  err.substr(err.find(':') == std::string::npos ? 0 : err.find(':') + 1));
     m_docs.push_back(std::make_unique<Xml>(std::move(*doc)));
     XmlNode root = m_docs.back()->Root();
-    if (root.name() != "scene") return Fail(file, root.Line(), "the document element must be <scene>");
+    if (root.name() != "scene")
+      return Fail(file, root.Line(), "the document element must be <scene>");
     if (!CheckAttrs(file, root, {"layers"})) return false;
     if (auto layers = root.attr("layers")) {
       if (!top) return Fail(file, root.Line(), "layers belong in the top scene file only");
@@ -57,7 +60,8 @@ class Loader {
       } else if (child.name() == "include") {
         if (!Include(file, child, parent, depth)) return false;
       } else {
-        return Fail(file, child.Line(), "<" + child.name() + "> cannot stand at the top of a scene");
+        return Fail(file, child.Line(),
+                    "<" + child.name() + "> cannot stand at the top of a scene");
       }
     }
     return true;
@@ -70,8 +74,9 @@ class Loader {
       src.assets = &m_assets;
       for (auto& path : p.paths) {
         Node* n = ResolveRef(p.owner, path);
-        if (!n) return FailAt(p.where, "reference '" + path + "' of field '" + p.field->name +
-                                           "' names no node");
+        if (!n)
+          return FailAt(p.where,
+                        "reference '" + path + "' of field '" + p.field->name + "' names no node");
         src.nodes.push_back(n);
       }
       std::string err;
@@ -159,7 +164,8 @@ class Loader {
   bool Bool(const std::string& file, const XmlNode& n, const char* attr, bool& out) {
     if (auto v = n.attr(attr)) {
       auto f = text::ParseBool(*v);
-      if (!f) return Fail(file, n.Line(), std::string(attr) + "=\"" + *v + "\" is not true or false");
+      if (!f)
+        return Fail(file, n.Line(), std::string(attr) + "=\"" + *v + "\" is not true or false");
       out = *f;
     }
     return true;
@@ -173,7 +179,8 @@ class Loader {
   bool V3(const std::string& file, const XmlNode& n, const char* attr, Vec3& out) {
     if (auto v = n.attr(attr))
       if (!detail::ParseVec3(*v, out))
-        return Fail(file, n.Line(), std::string(attr) + "=\"" + *v + "\" is not two or three numbers");
+        return Fail(file, n.Line(),
+                    std::string(attr) + "=\"" + *v + "\" is not two or three numbers");
     return true;
   }
   bool Col(const std::string& file, const XmlNode& n, const char* attr, Color& out) {
@@ -192,7 +199,8 @@ class Loader {
   bool Sort(const std::string& file, const XmlNode& n, SortKey& out) {
     if (auto v = n.attr("layer")) {
       out.layer = m_scene.LayerIndex(*v);
-      if (out.layer < 0) return Fail(file, n.Line(), "layer '" + *v + "' is not a layer of the scene");
+      if (out.layer < 0)
+        return Fail(file, n.Line(), "layer '" + *v + "' is not a layer of the scene");
     } else {
       out.layer = std::max(0, m_scene.LayerIndex("default"));
     }
@@ -229,21 +237,36 @@ class Loader {
     for (auto& c : x.children()) {
       std::string k = c.name();
       bool ok = true;
-      if (k == "node") ok = LoadNode(file, c, *node);
-      else if (k == "include") ok = Include(file, c, *node, 0);
-      else if (k == "sprite") ok = LoadSprite(file, c, *node);
-      else if (k == "image") ok = LoadImage(file, c, *node);
-      else if (k == "label") ok = LoadLabel(file, c, *node);
-      else if (k == "box") ok = LoadBox(file, c, *node);
-      else if (k == "circle") ok = LoadCircle(file, c, *node);
-      else if (k == "clip") ok = LoadClip(file, c, *node);
-      else if (k == "hole") ok = LoadHole(file, c, *node);
-      else if (k == "scroll") ok = LoadScroll(file, c, *node);
-      else if (k == "audio") ok = LoadAudio(file, c, *node);
-      else if (k == "body") ok = LoadBody(file, c, *node);
-      else if (k == "animator") ok = LoadAnimator(file, c, *node);
-      else if (k == "script") ok = LoadScript(file, c, *node);
-      else ok = Fail(file, c.Line(), "unknown element <" + k + ">");
+      if (k == "node")
+        ok = LoadNode(file, c, *node);
+      else if (k == "include")
+        ok = Include(file, c, *node, 0);
+      else if (k == "sprite")
+        ok = LoadSprite(file, c, *node);
+      else if (k == "image")
+        ok = LoadImage(file, c, *node);
+      else if (k == "label")
+        ok = LoadLabel(file, c, *node);
+      else if (k == "box")
+        ok = LoadBox(file, c, *node);
+      else if (k == "circle")
+        ok = LoadCircle(file, c, *node);
+      else if (k == "clip")
+        ok = LoadClip(file, c, *node);
+      else if (k == "hole")
+        ok = LoadHole(file, c, *node);
+      else if (k == "scroll")
+        ok = LoadScroll(file, c, *node);
+      else if (k == "audio")
+        ok = LoadAudio(file, c, *node);
+      else if (k == "body")
+        ok = LoadBody(file, c, *node);
+      else if (k == "animator")
+        ok = LoadAnimator(file, c, *node);
+      else if (k == "script")
+        ok = LoadScript(file, c, *node);
+      else
+        ok = Fail(file, c.Line(), "unknown element <" + k + ">");
       if (!ok) return false;
     }
     return true;
@@ -261,14 +284,16 @@ class Loader {
   }
 
   bool LoadImage(const std::string& file, const XmlNode& x, Node& node) {
-    if (!CheckAttrs(file, x, {"picture", "color", "size", "pivot", "fill", "amount", "layer", "order",
-                              "enabled"}))
+    if (!CheckAttrs(
+            file, x,
+            {"picture", "color", "size", "pivot", "fill", "amount", "layer", "order", "enabled"}))
       return false;
     Image s;
     bool enabled = true;
-    if (!Pic(file, x, s.picture) || !Col(file, x, "color", s.color) || !V2(file, x, "size", s.size) ||
-        !V2(file, x, "pivot", s.pivot) || !Float(file, x, "amount", s.fill_amount) ||
-        !Sort(file, x, s.sort) || !Bool(file, x, "enabled", enabled) ||
+    if (!Pic(file, x, s.picture) || !Col(file, x, "color", s.color) ||
+        !V2(file, x, "size", s.size) || !V2(file, x, "pivot", s.pivot) ||
+        !Float(file, x, "amount", s.fill_amount) || !Sort(file, x, s.sort) ||
+        !Bool(file, x, "enabled", enabled) ||
         !Enum<FillMode>(file, x, "fill",
                         {{"none", FillMode::None},
                          {"horizontal", FillMode::Horizontal},
@@ -281,8 +306,9 @@ class Loader {
   }
 
   bool LoadLabel(const std::string& file, const XmlNode& x, Node& node) {
-    if (!CheckAttrs(file, x, {"text", "font", "size", "color", "rect", "pivot", "halign", "valign",
-                              "spacing", "wrap", "layer", "order", "enabled"}))
+    if (!CheckAttrs(file, x,
+                    {"text", "font", "size", "color", "rect", "pivot", "halign", "valign",
+                     "spacing", "wrap", "layer", "order", "enabled"}))
       return false;
     Label s;
     bool enabled = true;
@@ -295,12 +321,14 @@ class Loader {
         !V2(file, x, "rect", s.size) || !V2(file, x, "pivot", s.pivot) ||
         !Float(file, x, "spacing", s.line_spacing) || !Bool(file, x, "wrap", s.wrap) ||
         !Sort(file, x, s.sort) || !Bool(file, x, "enabled", enabled) ||
-        !Enum<HAlign>(file, x, "halign",
-                      {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
-                      s.halign) ||
-        !Enum<VAlign>(file, x, "valign",
-                      {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
-                      s.valign))
+        !Enum<HAlign>(
+            file, x, "halign",
+            {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
+            s.halign) ||
+        !Enum<VAlign>(
+            file, x, "valign",
+            {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
+            s.valign))
       return false;
     node.Add<Label>(s).SetEnabled(enabled);
     return true;
@@ -348,8 +376,8 @@ class Loader {
   }
 
   bool LoadScroll(const std::string& file, const XmlNode& x, Node& node) {
-    if (!CheckAttrs(file, x, {"content", "viewport", "content-size", "vertical", "horizontal",
-                              "inertia"}))
+    if (!CheckAttrs(file, x,
+                    {"content", "viewport", "content-size", "vertical", "horizontal", "inertia"}))
       return false;
     ScrollArea s;
     if (!V2(file, x, "viewport", s.viewport) || !V2(file, x, "content-size", s.content_size) ||
@@ -376,9 +404,9 @@ class Loader {
     if (!CheckAttrs(file, x, {"gravity", "restitution", "friction", "simulated", "velocity"}))
       return false;
     Body s;
-    if (!Float(file, x, "gravity", s.gravity_scale) || !Float(file, x, "restitution", s.restitution) ||
-        !Float(file, x, "friction", s.friction) || !Bool(file, x, "simulated", s.simulated) ||
-        !V2(file, x, "velocity", s.velocity))
+    if (!Float(file, x, "gravity", s.gravity_scale) ||
+        !Float(file, x, "restitution", s.restitution) || !Float(file, x, "friction", s.friction) ||
+        !Bool(file, x, "simulated", s.simulated) || !V2(file, x, "velocity", s.velocity))
       return false;
     node.Add<Body>(s);
     return true;
@@ -414,7 +442,8 @@ class Loader {
       if (!fname) return Fail(file, f.Line(), "a field needs a name");
       const FieldDesc* desc = raw->Class().Field(*fname);
       if (!desc) return Fail(file, f.Line(), *type + " has no field '" + *fname + "'");
-      if (!seen.insert(*fname).second) return Fail(file, f.Line(), "field '" + *fname + "' is set twice");
+      if (!seen.insert(*fname).second)
+        return Fail(file, f.Line(), "field '" + *fname + "' is set twice");
       PendingField p{raw, desc, {}, {}, &node, Where(file, f)};
       bool is_ref = desc->kind == FieldKind::Node || desc->kind == FieldKind::Component ||
                     desc->kind == FieldKind::NodeList;

@@ -41,8 +41,8 @@ Node* Node::FindPath(std::string_view path) const {
       // A name wins over an index: children may be named "0", "1"...
       Node* next = at->FindChild(part);
       if (!next) {
-        if (auto idx = text::ParseInt(part); idx && part.find_first_not_of("0123456789") ==
-                                                        std::string_view::npos)
+        if (auto idx = text::ParseInt(part);
+            idx && part.find_first_not_of("0123456789") == std::string_view::npos)
           next = at->Child(*idx);
       }
       at = next;
@@ -125,7 +125,8 @@ void Node::AttachTo(Scene* scene) {
   if (scene) scene->m_alive.insert(this);
   for (auto& c : m_components) {
     c->OnAttach();
-    if (auto* s = dynamic_cast<Script*>(c.get()); s && scene && s->Serial() == 0) scene->Register(*s);
+    if (auto* s = dynamic_cast<Script*>(c.get()); s && scene && s->Serial() == 0)
+      scene->Register(*s);
   }
   for (auto& ch : m_children) ch->AttachTo(scene);
 }
@@ -188,7 +189,9 @@ Affine2 Node::WorldAffine() const {
   return m_parent ? m_parent->WorldAffine() * LocalAffine() : LocalAffine();
 }
 
-float Node::WorldZ() const { return m_parent ? m_parent->WorldZ() + m_pos.z : m_pos.z; }
+float Node::WorldZ() const {
+  return m_parent ? m_parent->WorldZ() + m_pos.z : m_pos.z;
+}
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
@@ -249,15 +252,24 @@ bool TreeOrderLess(const Node* a, const Node* b) {
 
 const char* ArgTypeName(ArgType t) {
   switch (t) {
-    case ArgType::None: return "no argument";
-    case ArgType::Bool: return "a bool";
-    case ArgType::Int: return "an int";
-    case ArgType::Float: return "a float";
-    case ArgType::String: return "a string";
-    case ArgType::StringList: return "a string list";
-    case ArgType::Vector: return "a vector";
-    case ArgType::Colour: return "a colour";
-    case ArgType::Object: return "an object";
+    case ArgType::None:
+      return "no argument";
+    case ArgType::Bool:
+      return "a bool";
+    case ArgType::Int:
+      return "an int";
+    case ArgType::Float:
+      return "a float";
+    case ArgType::String:
+      return "a string";
+    case ArgType::StringList:
+      return "a string list";
+    case ArgType::Vector:
+      return "a vector";
+    case ArgType::Colour:
+      return "a colour";
+    case ArgType::Object:
+      return "an object";
   }
   return "?";
 }

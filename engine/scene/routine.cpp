@@ -56,7 +56,9 @@ bool Join::await_ready() const {
   return !sched || !sched->Running(id);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 void RoutineScheduler::Clear() {
   for (auto& e : m_entries)

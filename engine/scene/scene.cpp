@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Scene::Scene() : m_root(std::make_unique<Node>("")) { m_root->AttachTo(this); }
+Scene::Scene() : m_root(std::make_unique<Node>("")) {
+  m_root->AttachTo(this);
+}
 
 Scene::~Scene() {
   // Routines hold pointers into scripts: end them before the tree goes.
@@ -153,7 +155,9 @@ void Scene::RunUpdates() {
   }
 }
 
-void Scene::RunRoutines(double now, long frame) { m_routines.Tick(now, frame); }
+void Scene::RunRoutines(double now, long frame) {
+  m_routines.Tick(now, frame);
+}
 
 void Scene::Destroy(Node* node) {
   if (!node || node == m_root.get() || !Alive(node)) return;
@@ -243,6 +247,8 @@ void Scene::Publish(std::string key, std::function<std::string()> json) {
   m_published[std::move(key)] = std::move(json);
 }
 
-void Scene::Unpublish(const std::string& key) { m_published.erase(key); }
+void Scene::Unpublish(const std::string& key) {
+  m_published.erase(key);
+}
 
 }  // namespace eng

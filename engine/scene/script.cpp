@@ -34,7 +34,9 @@ std::vector<std::string> ScriptRegistry::Names() const {
   return out;
 }
 
-const char* Script::TypeName() const { return m_class ? m_class->name.c_str() : "script"; }
+const char* Script::TypeName() const {
+  return m_class ? m_class->name.c_str() : "script";
+}
 
 std::unique_ptr<Component> Script::Clone(const RemapFn& remap) const {
   std::unique_ptr<Script> copy = m_class->create();

@@ -21,13 +21,28 @@ struct SpriteInfo;
 
 // A value for a script field as the scene file gives it.
 struct FieldSource {
-  std::string text;           // value="..." (for references: the path)
-  std::vector<Node*> nodes;   // resolved references, in order
+  std::string text;          // value="..." (for references: the path)
+  std::vector<Node*> nodes;  // resolved references, in order
   const Assets* assets = nullptr;
 };
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Node, Component, Sprite,
-                       NodeList, StringList, SpriteList, FloatList, IntList };
+enum class FieldKind {
+  Int,
+  Float,
+  Bool,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Node,
+  Component,
+  Sprite,
+  NodeList,
+  StringList,
+  SpriteList,
+  FloatList,
+  IntList
+};
 
 struct FieldDesc {
   std::string name;
@@ -55,18 +70,18 @@ struct ScriptClass {
 class Script : public Component {
  public:
   // Lifecycle
-  virtual void Awake() {}        // created: once, at the first activation
-  virtual void OnEnable() {}     // becomes active
-  virtual void OnDisable() {}    // becomes inactive
-  virtual void Start() {}        // first updated: start of the frame after activation
-  virtual void Update() {}       // each frame
-  virtual void OnQuit() {}       // application quit (page hidden or closed)
+  virtual void Awake() {}      // created: once, at the first activation
+  virtual void OnEnable() {}   // becomes active
+  virtual void OnDisable() {}  // becomes inactive
+  virtual void Start() {}      // first updated: start of the frame after activation
+  virtual void Update() {}     // each frame
+  virtual void OnQuit() {}     // application quit (page hidden or closed)
 
   // Input (on the node's collider)
-  virtual void OnPress() {}       // pointer down on my collider
-  virtual void OnRelease() {}     // up over my collider after my press (buttons)
-  virtual void OnReleaseAny() {}  // up anywhere after my press (hold controls)
-  virtual void OnDrag() {}        // every frame while held after my press
+  virtual void OnPress() {}           // pointer down on my collider
+  virtual void OnRelease() {}         // up over my collider after my press (buttons)
+  virtual void OnReleaseAny() {}      // up anywhere after my press (hold controls)
+  virtual void OnDrag() {}            // every frame while held after my press
   virtual void OnHit(Node& other) {}  // physics: started touching another collider
 
   // Routines belong to this script's node and end when it becomes inactive.
@@ -102,10 +117,9 @@ class ScriptDesc {
   explicit ScriptDesc(ScriptClass& c) : m_class(c) {}
 
   void message(std::string name, void (T::*fn)()) {
-    m_class.messages.emplace(std::move(name),
-                             MessageDesc{ArgType::None, [fn](Script& s, const Arg&) {
-                                           (static_cast<T&>(s).*fn)();
-                                         }});
+    m_class.messages.emplace(
+        std::move(name),
+        MessageDesc{ArgType::None, [fn](Script& s, const Arg&) { (static_cast<T&>(s).*fn)(); }});
   }
   template <class A>
   void message(std::string name, void (T::*fn)(A)) {
@@ -169,20 +183,62 @@ bool SetFieldValue(FieldKind kind, void* member, const FieldSource& src, std::st
 
 template <class M>
 struct FieldKindOf;
-template <> struct FieldKindOf<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldKindOf<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldKindOf<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldKindOf<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldKindOf<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
-template <> struct FieldKindOf<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldKindOf<Color> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldKindOf<Node*> { static constexpr FieldKind kind = FieldKind::Node; };
-template <> struct FieldKindOf<const SpriteInfo*> { static constexpr FieldKind kind = FieldKind::Sprite; };
-template <> struct FieldKindOf<std::vector<Node*>> { static constexpr FieldKind kind = FieldKind::NodeList; };
-template <> struct FieldKindOf<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
-template <> struct FieldKindOf<std::vector<const SpriteInfo*>> { static constexpr FieldKind kind = FieldKind::SpriteList; };
-template <> struct FieldKindOf<std::vector<float>> { static constexpr FieldKind kind = FieldKind::FloatList; };
-template <> struct FieldKindOf<std::vector<int>> { static constexpr FieldKind kind = FieldKind::IntList; };
+template <>
+struct FieldKindOf<int> {
+  static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldKindOf<float> {
+  static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldKindOf<bool> {
+  static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldKindOf<std::string> {
+  static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldKindOf<Vec2> {
+  static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
+struct FieldKindOf<Vec3> {
+  static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldKindOf<Color> {
+  static constexpr FieldKind kind = FieldKind::Color;
+};
+template <>
+struct FieldKindOf<Node*> {
+  static constexpr FieldKind kind = FieldKind::Node;
+};
+template <>
+struct FieldKindOf<const SpriteInfo*> {
+  static constexpr FieldKind kind = FieldKind::Sprite;
+};
+template <>
+struct FieldKindOf<std::vector<Node*>> {
+  static constexpr FieldKind kind = FieldKind::NodeList;
+};
+template <>
+struct FieldKindOf<std::vector<std::string>> {
+  static constexpr FieldKind kind = FieldKind::StringList;
+};
+template <>
+struct FieldKindOf<std::vector<const SpriteInfo*>> {
+  static constexpr FieldKind kind = FieldKind::SpriteList;
+};
+template <>
+struct FieldKindOf<std::vector<float>> {
+  static constexpr FieldKind kind = FieldKind::FloatList;
+};
+template <>
+struct FieldKindOf<std::vector<int>> {
+  static constexpr FieldKind kind = FieldKind::IntList;
+};
 
 template <class T>
 template <class M>
@@ -201,7 +257,8 @@ void ScriptDesc<T>::field(std::string name, M T::*member) {
       }
       C* c = src.nodes[0]->template Get<C>();
       if (!c) {
-        if (error) *error = "node '" + src.nodes[0]->Path() + "' has no component of the field's type";
+        if (error)
+          *error = "node '" + src.nodes[0]->Path() + "' has no component of the field's type";
         return false;
       }
       t.*member = c;

@@ -34,18 +34,21 @@ TEST(Input, HitOrderNearestZThenSortThenLaterInTree) {
   } cases[] = {
       // Nearer the camera (smaller z) wins even when it comes earlier in the tree.
       {R"(<node name="near" pos="0 0 -1"><box/><script type="s_test_touch"/></node>
-          <node name="far" pos="0 0 2"><box/><script type="s_test_touch"/></node>)", "near"},
+          <node name="far" pos="0 0 2"><box/><script type="s_test_touch"/></node>)",
+       "near"},
       // Same z: the higher sorting order wins.
       {R"(<node name="high"><sprite picture="p" order="5"/><box/><script type="s_test_touch"/></node>
           <node name="low"><sprite picture="p" order="1"/><box/><script type="s_test_touch"/></node>)",
        "high"},
       // Same z and sort: the later node in the tree wins.
       {R"(<node name="first"><box/><script type="s_test_touch"/></node>
-          <node name="second"><box/><script type="s_test_touch"/></node>)", "second"},
+          <node name="second"><box/><script type="s_test_touch"/></node>)",
+       "second"},
       // Disabled colliders and inactive nodes take nothing.
       {R"(<node name="under"><box/><script type="s_test_touch"/></node>
           <node name="off" active="false"><box/><script type="s_test_touch"/></node>
-          <node name="disabled"><box enabled="false"/><script type="s_test_touch"/></node>)", "under"},
+          <node name="disabled"><box enabled="false"/><script type="s_test_touch"/></node>)",
+       "under"},
   };
   for (auto& c : cases) {
     g_touches.clear();

@@ -89,9 +89,9 @@ TEST(Lifecycle, MessagesAreDroppedForInactiveNodesAndTypeChecked) {
   c->SendMessage("Ping");  // inactive: dropped, not queued
   b->SendMessage("Value", eng::Arg{7});
   b->SendMessage("Text", eng::Arg{std::string("hi")});
-  b->SendMessage("Nothing");  // no handler: nothing happens
+  b->SendMessage("Nothing");                            // no handler: nothing happens
   b->SendMessage("Value", eng::Arg{std::string("x")});  // wrong type: logged, ignored
-  b->SendMessage("Ping", eng::Arg{3});                   // a plain handler ignores the argument
+  b->SendMessage("Ping", eng::Arg{3});                  // a plain handler ignores the argument
   c->SetActive(true);
   EXPECT_EQ(g_calls,
             (std::vector<std::string>{"b:int 7", "b:text hi", "b:ping", "c:awake", "c:enable"}));
@@ -156,7 +156,8 @@ class s_test_routines : public eng::Script {
 };
 ENG_SCRIPT(s_test_routines);
 
-const char* kRoutineScene = R"(<scene><node name="r"><script type="s_test_routines"/></node></scene>)";
+const char* kRoutineScene =
+    R"(<scene><node name="r"><script type="s_test_routines"/></node></scene>)";
 
 TEST(Routines, RunAtOnceThenResumeAtMostOncePerFrame) {
   testutil::TempAssets a;

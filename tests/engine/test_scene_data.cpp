@@ -40,7 +40,8 @@ ENG_SCRIPT(s_test_fields);
 
 TEST(SceneFile, FieldsReferencesAndIncludes) {
   testutil::TempAssets a;
-  a.Write("parts/panel.scene.xml", R"(<scene><node name="panel"><label text="hello"/></node></scene>)");
+  a.Write("parts/panel.scene.xml",
+          R"(<scene><node name="panel"><label text="hello"/></node></scene>)");
   eng::Harness h(testutil::Options(a, R"(<scene>
     <node name="root">
       <include file="parts/panel.scene.xml"/>
@@ -73,7 +74,8 @@ TEST(SceneFile, FieldsReferencesAndIncludes) {
 TEST(SceneFile, ErrorsNameFileAndLine) {
   testutil::TempAssets a;
   a.Write("art/sprites.xml", R"(<sprites><sprite name="p" file="p.svg" size="1 1"/></sprites>)");
-  a.Write("bad.scene.xml", "<scene>\n<node name=\"x\">\n<sprite picture=\"nope\"/>\n</node></scene>");
+  a.Write("bad.scene.xml",
+          "<scene>\n<node name=\"x\">\n<sprite picture=\"nope\"/>\n</node></scene>");
   struct Case {
     std::string scene;
     std::string expected;
@@ -94,7 +96,8 @@ TEST(SceneFile, ErrorsNameFileAndLine) {
       {"<scene>\n<node name=\"a\">\n<include file=\"bad.scene.xml\"/></node></scene>",
        "bad.scene.xml:3: picture 'nope' is not in the sprite manifest"},
       {"<scene>\n<node name=\"a\">\n</scene>", "test.scene.xml:3:"},
-      {"<scene><node name=\"a\"><script type=\"s_test_fields\">\n<field name=\"m_nope\" value=\"1\"/>"
+      {"<scene><node name=\"a\"><script type=\"s_test_fields\">\n<field name=\"m_nope\" "
+       "value=\"1\"/>"
        "</script></node></scene>",
        "test.scene.xml:2: s_test_fields has no field 'm_nope'"},
   };

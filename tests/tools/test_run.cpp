@@ -38,7 +38,9 @@ wait-log [fixture] ready 2
 tap Fixture/button
 tap @s_fixture_button
 seconds 2.1
-)", "play.txt", &error)) << error;
+)",
+                               "play.txt", &error))
+      << error;
   nlohmann::json d = tool::Dump(h);
   EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/button/label"), "Tapped 2");
   EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/clock"), "2 s");

@@ -27,8 +27,10 @@ json NodeJson(eng::Node& n) {
     if (auto* s = dynamic_cast<eng::Script*>(c.get())) scripts.push_back(s->Class().name);
   if (!scripts.empty()) j["scripts"] = scripts;
   if (auto* l = n.Get<eng::Label>()) j["label"] = l->text;
-  if (auto* s = n.Get<eng::Sprite>(); s && s->picture) j["picture"] = s->picture->name;
-  else if (auto* i = n.Get<eng::Image>(); i && i->picture) j["picture"] = i->picture->name;
+  if (auto* s = n.Get<eng::Sprite>(); s && s->picture)
+    j["picture"] = s->picture->name;
+  else if (auto* i = n.Get<eng::Image>(); i && i->picture)
+    j["picture"] = i->picture->name;
   json children = json::array();
   for (int i = 0; i < n.ChildCount(); ++i)
     if (n.Child(i)->ActiveInHierarchy()) children.push_back(NodeJson(*n.Child(i)));
@@ -134,7 +136,8 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
         if (!s) return fail("usage: wait-active PATH [SECONDS]");
         limit = *s;
       }
-      if (!h.WaitActive(w[1], limit)) return fail("timed out waiting for " + w[1] + " to be active");
+      if (!h.WaitActive(w[1], limit))
+        return fail("timed out waiting for " + w[1] + " to be active");
     } else if (cmd == "wait-log") {
       std::string text = Rest(line);
       float limit = 10;
@@ -191,7 +194,8 @@ int RunMain(const std::vector<std::string>& args) {
       opt.seed = static_cast<uint64_t>(*n);
     } else if (a == "--dt" && value(v)) {
       auto f = eng::text::ParseFloat(v);
-      if (!f || *f <= 0 || *f > 1) return std::cerr << "eighteen run: --dt takes seconds in (0, 1]\n", 2;
+      if (!f || *f <= 0 || *f > 1)
+        return std::cerr << "eighteen run: --dt takes seconds in (0, 1]\n", 2;
       opt.dt = *f;
     } else if (a == "--data" && value(v)) {
       opt.data_dir = v;

@@ -1,10 +1,9 @@
 // `eighteen run`: boots a scene headless and plays a script of touches, waits and dumps.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 class Harness;
