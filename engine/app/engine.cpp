@@ -116,11 +116,7 @@ Vec2 Engine::WorldToScreen(Vec3 world) {
   return m_renderer->ScreenTransform().Apply({world.x, world.y});
 }
 
-void Engine::Quit() {
-  if (m_quit_done) return;
-  m_quit_done = true;
-  m_scene->RunQuit();
-}
+void Engine::Quit() { m_scene->RunQuit(); }
 
 namespace {
 

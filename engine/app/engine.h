@@ -76,7 +76,8 @@ class Engine {
   void Frame(double real_dt);
   void SetTimeScale(float scale) { m_time.scale = scale; }
 
-  // Runs every script's quit hook once (page hidden or closed, process ending).
+  // Runs every script's quit hook (page hidden or closed, process ending). A page can be hidden
+  // and shown many times, so every call runs the hooks again.
   void Quit();
 
   // Queues a callback for the start of the next frame.
@@ -127,7 +128,6 @@ class Engine {
   float m_cam_half_height = 4.5f;
   float m_grey = 1;
   float m_listener_volume = 1;
-  bool m_quit_done = false;
   Engine* m_previous = nullptr;
 };
 

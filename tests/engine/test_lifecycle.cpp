@@ -29,6 +29,7 @@ class s_test_recorder : public eng::Script {
   void Update() override {
     if (m_log_updates) Rec("update");
   }
+  void OnQuit() override { Rec("quit"); }
   void Ping() { Rec("ping"); }
   void Value(int v) { Rec("int " + std::to_string(v)); }
   void Text(std::string s) { Rec("text " + s); }
@@ -75,6 +76,13 @@ TEST(Lifecycle, CreatedAndActivatedInTreeOrderStartedNextFrame) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a:enable", "b:enable", "c:enable"}));
   h.Frames(2);
   EXPECT_EQ(g_calls.size(), 3u);
+
+  // Quit reaches every created script, each time the page goes away.
+  g_calls.clear();
+  h.GetEngine().Quit();
+  h.GetEngine().Quit();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:quit", "b:quit", "c:quit", "a:quit", "b:quit",
+                                               "c:quit"}));
 }
 
 TEST(Lifecycle, MessagesAreDroppedForInactiveNodesAndTypeChecked) {

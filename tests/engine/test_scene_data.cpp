@@ -273,3 +273,38 @@ TEST(DrawList, SortedByLayerOrderDepthThenTreeWithClips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Audio, GainFollowsVolumeDistanceAndListener) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="music"><audio clip="audio/title.mp3" volume="0.8" loop="true" spatial="true"/></node>
+    <node name="click"><audio clip="audio/click.mp3" play-on-awake="true"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  auto* music = h.GetScene().Resolve("music")->Get<eng::AudioSource>();
+  music->Play();
+  ASSERT_TRUE(music->IsPlaying());
+  h.Frames(1);
+  EXPECT_NEAR(music->CurrentGain(), 0.8f, 1e-5);  // at z = 0, 10 units from the listener
+  // Pushed back in depth, the music fades with distance; the listener volume scales it all.
+  h.GetScene().Resolve("music")->SetLocalPosition({0, 0, 30});
+  h.GetEngine().SetListenerVolume(0.5f);
+  h.Frames(1);
+  EXPECT_NEAR(music->CurrentGain(), 0.8f * (10.0f / 40.0f) * 0.5f, 1e-5);
+  int title = h.Audio().ClipId("audio/title.mp3");
+  bool heard = false;
+  for (auto& v : h.Audio().voices)
+    if (v.clip == title && v.playing) {
+      heard = true;
+      EXPECT_NEAR(v.gain, music->CurrentGain(), 1e-5);
+    }
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(h.Audio().PlayingCount(), 2);  // the click played when it woke
+  // Deactivating a source stops it.
+  h.GetScene().Resolve("music")->SetActive(false);
+  EXPECT_FALSE(music->IsPlaying());
+}
+
+}  // namespace
