@@ -48,7 +48,6 @@ mergeInto(LibraryManager.library, {
       if (cap > 0) stringToUTF8(text, buf, cap);
       return lengthBytesUTF8(text);
     },
-    started: false,
   },
 
   // --- drawing ------------------------------------------------------------------------------
@@ -140,12 +139,6 @@ mergeInto(LibraryManager.library, {
       return 1;
     } catch (e) {
       return 0;
-    }
-  },
-  eighteen_js_local_remove: function (key) {
-    try {
-      window.localStorage.removeItem(UTF8ToString(key));
-    } catch (e) {
     }
   },
 

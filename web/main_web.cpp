@@ -71,6 +71,7 @@ EMSCRIPTEN_KEEPALIVE void eighteen_pointer(int kind, float x, float y) {
 
 // The page was hidden or is going away: it may never come back, so quit hooks run now.
 EMSCRIPTEN_KEEPALIVE void eighteen_page_hidden() {
+  eng::Log::Write("[web] page hidden");
   if (g_engine) g_engine->Quit();
   eighteen_js_sync_data();
 }

@@ -11,6 +11,7 @@
   const MEASURE_PX = 100;
   // Rasters kept for all pictures together, in pixels (about 96 MB of RGBA).
   const RASTER_BUDGET = 24 * 1024 * 1024;
+  const MAX_RASTER = 16 * 1024 * 1024;
 
   function css(r, g, b, a) {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) +
@@ -259,16 +260,20 @@
       }
       const pw = rasterSize(Math.abs(w) * Math.hypot(a, b));
       const ph = rasterSize(Math.abs(h) * Math.hypot(c, d));
-      if (pw * ph > 16 * 1024 * 1024) return;  // far beyond any screen
-      const img = this.raster(id, pic, pw, ph, r, g, bl);
+      // Past what a browser allows one canvas (iOS: 16 Mpx), the picture is drawn straight
+      // from its SVG, untinted: slow, but still there.
+      const direct = pw * ph > MAX_RASTER;
+      const img = direct ? pic.image : this.raster(id, pic, pw, ph, r, g, bl);
+      const sw = direct ? pic.image.naturalWidth || pw : pw;
+      const sh = direct ? pic.image.naturalHeight || ph : ph;
       const t = fill === FILL_NONE ? 1 : Math.min(1, amount);
       if (t >= 1) {
         ctx.drawImage(img, 0, 0, w, h);
       } else if (fill === FILL_HORIZONTAL) {
-        ctx.drawImage(img, 0, 0, pw * t, ph, 0, 0, w * t, h);
+        ctx.drawImage(img, 0, 0, sw * t, sh, 0, 0, w * t, h);
       } else if (fill === FILL_VERTICAL) {
         // Fills from the bottom up.
-        ctx.drawImage(img, 0, ph * (1 - t), pw, ph * t, 0, h * (1 - t), w, h * t);
+        ctx.drawImage(img, 0, sh * (1 - t), sw, sh * t, 0, h * (1 - t), w, h * t);
       } else if (fill === FILL_RADIAL) {
         // Clockwise from twelve o'clock.
         ctx.save();

@@ -168,7 +168,9 @@
     }
 
     vibrate(ms) {
-      if (navigator.vibrate) {
+      // Before the first tap Chrome refuses, and says so as a console error.
+      const active = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      if (navigator.vibrate && active) {
         try {
           navigator.vibrate(ms);
         } catch (e) {

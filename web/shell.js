@@ -160,32 +160,71 @@
     });
   }
 
-  // --- loading --------------------------------------------------------------------------------
-  function setProgress(fraction, text) {
-    loadingBar.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
-    if (text !== undefined) loadingStatus.textContent = text;
+  // --- loading: the wasm and the data package, counted together -------------------------------
+  const MODULE_WASM = 'eighteen_web.wasm';
+  const download = {wasm: [0, 0], data: [0, 0]};
+
+  function showProgress() {
+    const loaded = download.wasm[0] + download.data[0];
+    const total = download.wasm[1] + download.data[1];
+    const mb = (n) => (n / 1048576).toFixed(1);
+    loadingBar.style.width = (total > 0 ? Math.round(Math.min(1, loaded / total) * 100) : 0) + '%';
+    loadingStatus.textContent = total > 0 ? mb(loaded) + ' / ' + mb(total) + ' MB' : '';
   }
 
-  let totalDependencies = 0;
+  // Fetches the wasm reporting its progress (the runtime's own fetch reports none).
+  function fetchWasm() {
+    return fetch(MODULE_WASM).then((response) => {
+      if (!response.ok) throw new Error(MODULE_WASM + ': HTTP ' + response.status);
+      const total = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !total) return response.arrayBuffer();
+      download.wasm = [0, total];
+      const reader = response.body.getReader();
+      // Compressed responses announce fewer bytes than they deliver: progress only, not a size.
+      const chunks = [];
+      let at = 0;
+      const pump = () => reader.read().then(({done, value}) => {
+        if (done) {
+          const bytes = new Uint8Array(at);
+          let o = 0;
+          for (const c of chunks) {
+            bytes.set(c, o);
+            o += c.length;
+          }
+          return bytes;
+        }
+        chunks.push(value);
+        at += value.length;
+        download.wasm[0] = Math.min(at, total);
+        showProgress();
+        return pump();
+      });
+      return pump();
+    });
+  }
+
   window.Module = {
     canvas: canvas,
     print: (text) => console.log(text),
     // The engine's diagnostic log goes to stderr; it is information, not a page error.
     printErr: (text) => console.warn(text),
+    instantiateWasm: (imports, receive) => {
+      fetchWasm()
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((result) => receive(result.instance, result.module))
+          .catch((e) => showError('Could not start the game: ' + (e && e.message ? e.message : e)));
+      return {};
+    },
+    // "Downloading data... (loaded/total)" while the package comes.
     setStatus: (text) => {
       const m = /\(([\d.]+)\/([\d.]+)\)/.exec(text || '');
       if (m) {
-        const total = parseFloat(m[2]);
-        setProgress(total > 0 ? parseFloat(m[1]) / total : 0,
-                    Math.round(parseFloat(m[1]) / 1048576 * 10) / 10 + ' / ' +
-                    Math.round(total / 1048576 * 10) / 10 + ' MB');
-      } else if (text) {
-        setProgress(1, '');
+        download.data = [parseFloat(m[1]), parseFloat(m[2])];
+        showProgress();
       }
     },
     monitorRunDependencies: (left) => {
-      totalDependencies = Math.max(totalDependencies, left);
-      if (left === 0) setProgress(1);
+      if (left === 0) loadingStatus.textContent = '';
     },
     onAbort: (what) => showError('The game stopped: ' + what),
   };

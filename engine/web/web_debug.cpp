@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/engine.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 
@@ -18,11 +19,21 @@ void AppendJsonString(std::string& out, std::string_view s) {
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -53,6 +64,11 @@ bool LocalBounds(const Node& node, Rect* out) {
             label->size.y};
     return true;
   }
+  if (auto* sprite = node.Get<Sprite>(); sprite && sprite->picture) {
+    Vec2 size = sprite->picture->size, pivot = sprite->picture->pivot;
+    *out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return true;
+  }
   if (auto* image = node.Get<Image>()) {
     *out = {-image->pivot.x * image->size.x, -image->pivot.y * image->size.y, image->size.x,
             image->size.y};
@@ -68,8 +84,9 @@ bool ScreenBounds(Engine& engine, const Node& node, Rect* out) {
   Affine2 world = node.WorldAffine();
   float z = node.WorldZ();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vec2 corner : {Vec2{local.x, local.y}, Vec2{local.x + local.w, local.y},
-                      Vec2{local.x, local.y + local.h}, Vec2{local.x + local.w, local.y + local.h}}) {
+  for (Vec2 corner :
+       {Vec2{local.x, local.y}, Vec2{local.x + local.w, local.y}, Vec2{local.x, local.y + local.h},
+        Vec2{local.x + local.w, local.y + local.h}}) {
     Vec2 w = world.Apply(corner);
     Vec2 px = engine.WorldToScreen({w.x, w.y, z});
     x0 = std::min(x0, px.x), y0 = std::min(y0, px.y);

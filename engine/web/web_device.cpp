@@ -9,7 +9,9 @@ namespace {
 constexpr int kVibrateMs = 300;
 }  // namespace
 
-std::string WebDevice::SystemLanguage() { return ReadJsString(eighteen_js_language); }
+std::string WebDevice::SystemLanguage() {
+  return ReadJsString(eighteen_js_language);
+}
 
 Reachability WebDevice::Network() {
   return eighteen_js_online() ? Reachability::LocalArea : Reachability::NotReachable;
@@ -21,7 +23,9 @@ Vec2 WebDevice::ScreenPixels() {
   return {wh[0], wh[1]};
 }
 
-void WebDevice::Vibrate() { eighteen_js_vibrate(kVibrateMs); }
+void WebDevice::Vibrate() {
+  eighteen_js_vibrate(kVibrateMs);
+}
 
 void WebDevice::KeepAwake(bool on) {
   m_keep_awake = on;

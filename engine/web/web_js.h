@@ -40,7 +40,6 @@ int eighteen_js_keyboard_status();
 // localStorage, for the browser's stand-in cloud. get: length needed, -1 missing, -2 unavailable.
 int eighteen_js_local_get(const char* key, char* buf, int cap);
 int eighteen_js_local_set(const char* key, const char* value);
-void eighteen_js_local_remove(const char* key);
 
 // House ads: the rewarded video overlay; its end calls eighteen_ad_reward_finished(earned).
 void eighteen_js_ad_show_reward();

@@ -4,11 +4,17 @@
 
 namespace eng::web {
 
-void WebKeyboard::Open(const std::string& initial) { eighteen_js_keyboard_open(initial.c_str()); }
+void WebKeyboard::Open(const std::string& initial) {
+  eighteen_js_keyboard_open(initial.c_str());
+}
 
-void WebKeyboard::Close() { eighteen_js_keyboard_close(); }
+void WebKeyboard::Close() {
+  eighteen_js_keyboard_close();
+}
 
-std::string WebKeyboard::Text() { return ReadJsString(eighteen_js_keyboard_text); }
+std::string WebKeyboard::Text() {
+  return ReadJsString(eighteen_js_keyboard_text);
+}
 
 KeyboardStatus WebKeyboard::Status() {
   switch (eighteen_js_keyboard_status()) {

@@ -8,8 +8,8 @@
 namespace eng::web {
 
 struct WebPlatformConfig {
-  std::string version;              // shown by Device::AppVersion
-  std::string data_dir = "/Data";   // the IndexedDB-backed folder, already mounted and loaded
+  std::string version;             // shown by Device::AppVersion
+  std::string data_dir = "/Data";  // the IndexedDB-backed folder, already mounted and loaded
 };
 
 // Callbacks of the services go through the running engine's queue (Engine::Current().Post).

@@ -13,11 +13,17 @@ void PushAffine(std::vector<float>& out, const Affine2& xf) {
   out.insert(out.end(), {xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty});
 }
 
-void PushRect(std::vector<float>& out, const Rect& r) { out.insert(out.end(), {r.x, r.y, r.w, r.h}); }
+void PushRect(std::vector<float>& out, const Rect& r) {
+  out.insert(out.end(), {r.x, r.y, r.w, r.h});
+}
 
-void PushColor(std::vector<float>& out, const Color& c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
+void PushColor(std::vector<float>& out, const Color& c) {
+  out.insert(out.end(), {c.r, c.g, c.b, c.a});
+}
 
-float F(int v) { return static_cast<float>(v); }
+float F(int v) {
+  return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -56,8 +62,8 @@ void WebRenderBackend::Encode(const DrawList& list, std::vector<float>& out,
   strings.clear();
   out.insert(out.end(), {F(list.width_px), F(list.height_px)});
   PushColor(out, list.clear);
-  out.insert(out.end(),
-             {list.grey, F(static_cast<int>(list.clips.size())), F(static_cast<int>(list.items.size()))});
+  out.insert(out.end(), {list.grey, F(static_cast<int>(list.clips.size())),
+                         F(static_cast<int>(list.items.size()))});
   for (const DrawClip& clip : list.clips) {
     PushAffine(out, clip.xf);
     PushRect(out, clip.rect);
@@ -70,8 +76,7 @@ void WebRenderBackend::Encode(const DrawList& list, std::vector<float>& out,
     PushColor(out, item.color);
     switch (item.kind) {
       case DrawKind::Picture:
-        out.insert(out.end(),
-                   {F(item.picture), F(static_cast<int>(item.fill)), item.fill_amount});
+        out.insert(out.end(), {F(item.picture), F(static_cast<int>(item.fill)), item.fill_amount});
         break;
       case DrawKind::Text:
         out.insert(out.end(), {F(item.font), item.font_size, item.line_height,

@@ -113,9 +113,8 @@ void WebCloudSaves::SignIn(std::function<void(bool ok, std::string message)> don
 
 std::string WebCloudSaves::PlayerName() {
   if (!m_signed_in && !m_signing_in) return {};
-  std::string name = ReadJsString([](char* buf, int cap) {
-    return eighteen_js_local_get(kPlayerKey, buf, cap);
-  });
+  std::string name =
+      ReadJsString([](char* buf, int cap) { return eighteen_js_local_get(kPlayerKey, buf, cap); });
   return name.empty() ? std::string("Player") : name;
 }
 
@@ -163,7 +162,9 @@ void WebCloudSaves::Commit(const std::string& name, Bytes data,
 
 // --- ads ------------------------------------------------------------------------------------
 
-WebAds::WebAds(PostFn post) : m_post(std::move(post)) { s_current = this; }
+WebAds::WebAds(PostFn post) : m_post(std::move(post)) {
+  s_current = this;
+}
 
 WebAds::~WebAds() {
   if (s_current == this) s_current = nullptr;

@@ -242,6 +242,42 @@ async function main() {
       check(existsSync(file) && statSync(file).size > 1000, 'no screenshot at ' + file);
     });
 
+    await test('the web app manifest is valid and the game installable', async () => {
+      check(booted, 'the game did not start');
+      const cdp = await context.newCDPSession(first);
+      const manifest = await cdp.send('Page.getAppManifest');
+      check(manifest.url.endsWith('/manifest.webmanifest'), 'no manifest linked');
+      check(manifest.errors.length === 0,
+            'manifest errors: ' + manifest.errors.map((e) => e.message).join('; '));
+      const parsed = JSON.parse(manifest.data);
+      check(parsed.display === 'fullscreen' && parsed.orientation === 'landscape',
+            'display ' + parsed.display + ', orientation ' + parsed.orientation);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+            'not installable: ' + installabilityErrors.map((e) => e.errorId).join(', '));
+      await cdp.detach();
+    });
+
+    await test('after a resize the canvas follows and taps still land', async () => {
+      check(booted, 'the game did not start');
+      // 4:3, so that the camera's letterboxing moves the button.
+      await first.setViewportSize({width: 720, height: 540});
+      await first.waitForFunction(
+          (w) => document.getElementById('screen').width === w, 720 * PIXEL_RATIO, {timeout: 5000});
+      await first.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+      const button = await query(first, 'Fixture/button');
+      check(button.screen && button.screen.x + button.screen.w <= 720,
+            'the button is not inside the narrower window');
+      await first.mouse.click(button.screen.x + button.screen.w / 2, button.screen.y + button.screen.h / 2);
+      await first.waitForFunction(
+          () => window.eighteen.query('Fixture/button/label').text === 'Tapped 2', null,
+          {timeout: 5000}).catch(() => {});
+      const after = await query(first, 'Fixture/button/label');
+      check(after.text === 'Tapped 2', 'label after the second tap is ' + JSON.stringify(after.text));
+      await first.setViewportSize(VIEWPORT);
+      check(problems.length === 0, problems.join('; '));
+    });
+
     let second = null;
     await test('a second tab says the game is open in another tab and waits', async () => {
       check(booted, 'the first tab did not start the game');
@@ -267,6 +303,34 @@ async function main() {
       check(hidden, 'the other-tab message is still shown');
     });
 
+    await test('hiding the page runs the quit hooks once per hide', async () => {
+      check(second, 'no running tab');
+      let hides = 0;
+      const count = (msg) => {
+        // The fixture's quit hook logs this: hiding the page runs the engine's quit hooks.
+        if (msg.text().includes('[fixture] quit')) hides++;
+      };
+      second.on('console', count);
+      const show = (state, transition) => second.evaluate(([state, transition]) => {
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => state});
+        document.dispatchEvent(new Event('visibilitychange'));
+        if (transition) window.dispatchEvent(new PageTransitionEvent(transition, {persisted: true}));
+      }, [state, transition]);
+      const calls = [];
+      await show('hidden', 'pagehide');
+      await second.waitForTimeout(200);
+      calls.push(hides);
+      await show('visible', 'pageshow');
+      await show('hidden');
+      await second.waitForTimeout(200);
+      calls.push(hides);
+      await show('visible');
+      await second.evaluate(() => delete document.visibilityState);
+      second.off('console', count);
+      check(calls[0] === 1, 'the first hide reached the engine ' + calls[0] + ' times');
+      check(calls[1] === 2, 'a second hide reached the engine ' + (calls[1] - 1) + ' times');
+    });
+
     await test('an uncaught error shows the error overlay', async () => {
       const page = second || (await context.newPage());
       await page.evaluate(() => setTimeout(() => {
@@ -277,6 +341,50 @@ async function main() {
       check(text.includes('deliberate failure'), 'the overlay does not say what failed: ' + text);
       check(text.includes('問題'), 'the overlay has no Japanese text');
     });
+
+    // A phone: touch, a pixel ratio above the cap, held upright first.
+    const phoneProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let phone = null;
+    try {
+      await test('a phone held upright is asked to turn; turned, a touch taps the button', async () => {
+        phone = await chromium.launchPersistentContext(phoneProfile, {
+          executablePath: chromiumPath,
+          headless: true,
+          viewport: {width: 390, height: 844},
+          deviceScaleFactor: 3,
+          isMobile: true,
+          hasTouch: true,
+          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+        });
+        const page = phone.pages()[0] || (await phone.newPage());
+        const phoneProblems = watch(page);
+        await page.goto(url);
+        await waitForGame(page);
+        const notice = page.locator('#rotate');
+        check(await notice.isVisible(), 'no turn-your-phone notice in portrait');
+        const text = await notice.innerText();
+        check(text.includes('가로로 돌려 주세요') && text.includes('横向きにしてください'),
+              'the notice does not ask in both languages: ' + text);
+        await page.setViewportSize({width: 844, height: 390});
+        await page.waitForFunction(() => document.getElementById('screen').width === 844 * 2, null,
+                                   {timeout: 5000});
+        check(!(await notice.isVisible()), 'the notice stays in landscape');
+        await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+        const button = await query(page, 'Fixture/button');
+        check(button.screen, 'the button has no place on screen');
+        await page.touchscreen.tap(button.screen.x + button.screen.w / 2, button.screen.y + button.screen.h / 2);
+        await page.waitForFunction(
+            () => window.eighteen.query('Fixture/button/label').text === 'Tapped 1', null,
+            {timeout: 5000}).catch(() => {});
+        const after = await query(page, 'Fixture/button/label');
+        check(after.text === 'Tapped 1', 'label after the touch is ' + JSON.stringify(after.text));
+        check(phoneProblems.length === 0, phoneProblems.join('; '));
+      });
+    } finally {
+      if (phone) await phone.close().catch(() => {});
+      rmSync(phoneProfile, {recursive: true, force: true});
+    }
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);

@@ -11,7 +11,8 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libssl-dev openssl)
 web_pkgs=(emscripten node-acorn dpkg-dev)
-browser_pkgs=(chromium nodejs npm)
+# Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
+browser_pkgs=(chromium fonts-noto-cjk nodejs npm)
 
 pkgs=()
 case "$want" in
