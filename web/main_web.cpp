@@ -8,6 +8,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/web/web_device.h"
 #include "engine/web/web_js.h"
 #include "engine/web/web_platform.h"
 
@@ -28,6 +29,11 @@ double g_last_ms = 0;
 
 void RunFrame() {
   double now = emscripten_get_now();
+  // A 120 Hz screen calls twice as often as the game's 60 frames a second: skip the extra calls
+  // (a millisecond of slack keeps a 60 Hz screen from dropping to 30).
+  auto* device = static_cast<eng::web::WebDevice*>(g_engine->GetPlatform().device.get());
+  int fps = device ? device->TargetFps() : 0;
+  if (fps > 0 && now - g_last_ms < 1000.0 / fps - 1.0) return;
   double dt = (now - g_last_ms) / 1000.0;
   g_last_ms = now;
   g_engine->Frame(dt);

@@ -6,7 +6,9 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : m_previous(g_current) { g_current = this; }
+World::World() : m_previous(g_current) {
+  g_current = this;
+}
 
 World::~World() {
   Clear();

@@ -1,0 +1,111 @@
+// The step queue's timing: one step begins per tick, waits hold it, releases by kind name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "game/flow/step_queue.h"
+
+namespace {
+
+std::vector<std::string> g_runs;
+
+class Quick : public Action::iData {
+ public:
+  ACTION_KIND(Quick)
+  explicit Quick(std::string tag) : m_tag(std::move(tag)) {}
+  void Do() override { g_runs.push_back(m_tag); }
+  std::string m_tag;
+};
+
+class Holding : public Action::iData {
+ public:
+  ACTION_KIND(Holding)
+  void Do() override {
+    g_runs.push_back("holding");
+    isWait = true;
+  }
+};
+
+// A step that queues a follow-up, as a morning queues the wake-up.
+class Chaining : public Action::iData {
+ public:
+  ACTION_KIND(Chaining)
+  void Do() override {
+    g_runs.push_back("chaining");
+    Action::Manager::Instance()->Add(std::make_unique<Quick>("follow-up"));
+  }
+};
+
+struct QueueTest : ::testing::Test {
+  game::World world;
+  Action::Manager& q = Action::Manager::CreateInstance();
+  void SetUp() override { g_runs.clear(); }
+};
+
+TEST_F(QueueTest, OneStepBeginsPerTickAndFollowUpsGoToTheBack) {
+  q.Add(std::make_unique<Quick>("a"));
+  q.Add(std::make_unique<Chaining>());
+  q.Add(std::make_unique<Quick>("b"));
+  EXPECT_TRUE(q.isWait());  // queued steps make the queue busy
+  std::vector<std::vector<std::string>> per_tick;
+  for (int i = 0; i < 5; ++i) {
+    g_runs.clear();
+    q.Update();
+    per_tick.push_back(g_runs);
+  }
+  EXPECT_EQ(per_tick,
+            (std::vector<std::vector<std::string>>{{"a"}, {"chaining"}, {"b"}, {"follow-up"}, {}}));
+  EXPECT_FALSE(q.isWait());
+  q.Update();  // an empty queue does nothing
+  EXPECT_EQ(q.Current(), nullptr);
+}
+
+TEST_F(QueueTest, WaitingStepHoldsUntilReleasedByItsKindName) {
+  eng::Log::SetEcho(false);
+  eng::Log::Clear();
+  q.Add(std::make_unique<Holding>());
+  q.Add(std::make_unique<Quick>("after"));
+  q.Update();
+  EXPECT_TRUE(q.CheckCurrent("Holding"));
+  q.Update();
+  EXPECT_EQ(g_runs, (std::vector<std::string>{"holding"}));
+  EXPECT_FALSE(q.Next("BubbleTalk"));  // wrong kind: still waiting, and logged
+  EXPECT_TRUE(eng::Log::Contains("[Action] Next BubbleTalk while Holding is current"));
+  EXPECT_TRUE(q.isWait());
+  EXPECT_TRUE(q.Next("Holding"));
+  q.Update();  // the first tick after the release only drops it
+  EXPECT_EQ(g_runs, (std::vector<std::string>{"holding"}));
+  EXPECT_TRUE(q.isWait());  // "after" is still queued
+  q.Update();
+  EXPECT_EQ(g_runs, (std::vector<std::string>{"holding", "after"}));
+  EXPECT_FALSE(q.Next("Holding"));  // nothing current
+  eng::Log::SetEcho(true);
+}
+
+TEST_F(QueueTest, DeferredStepsWaitForTheMoverAndEnterTogetherInOrder) {
+  q.DontMoveUpdate(std::make_unique<Quick>("first"));
+  q.DontMoveUpdate(std::make_unique<Quick>("second"));
+  EXPECT_FALSE(q.isWait());  // deferred steps do not make the queue busy
+  q.Update();
+  EXPECT_TRUE(g_runs.empty());
+  q.EnqueueUpdater();
+  EXPECT_EQ(q.DeferredCount(), 0u);
+  q.Update();
+  q.Update();
+  EXPECT_EQ(g_runs, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(QueueTest, InitInfoDropsEverything) {
+  q.Add(std::make_unique<Holding>());
+  q.Update();
+  q.Add(std::make_unique<Quick>("queued"));
+  q.DontMoveUpdate(std::make_unique<Quick>("deferred"));
+  q.InitInfo();
+  EXPECT_FALSE(q.isWait());
+  EXPECT_FALSE(q.Next("Holding"));
+  EXPECT_EQ(q.StateJson(), R"({"current":null,"waiting":false,"queued":0,"deferred":0})");
+}
+
+}  // namespace
