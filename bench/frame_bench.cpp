@@ -8,6 +8,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/core/log.h"
+#include "engine/render/frontend.h"
 #include "engine/scene/script.h"
 
 namespace {
@@ -68,6 +69,8 @@ void BM_Frame2000Nodes(benchmark::State& state) {
     state.SkipWithError(h.Error().c_str());
     return;
   }
+  // Players' builds do not record which node drew each item; only dumps and tests do.
+  h.GetEngine().Renderer().SetRecordPaths(false);
   h.Frames(2);
   for (auto _ : state) h.Frames(1);
   std::filesystem::remove_all(dir);

@@ -30,12 +30,12 @@ bool MakeShape(Collider& c, Body* body, Shape& out) {
   out.node = &n;
   out.body = body;
   out.centre = centre;
-  if (auto* cc = dynamic_cast<CircleCollider*>(&c)) {
+  if (auto* cc = ComponentCast<CircleCollider>(&c)) {
     out.circle = true;
     out.radius = cc->radius * std::max(sx, sy);
     return true;
   }
-  if (auto* bc = dynamic_cast<BoxCollider*>(&c)) {
+  if (auto* bc = ComponentCast<BoxCollider>(&c)) {
     out.circle = false;
     out.half = {bc->size.x * sx * 0.5f, bc->size.y * sy * 0.5f};
     return true;
@@ -87,7 +87,7 @@ bool Overlap(const Shape& a, const Shape& b, Vec2& normal, float& depth) {
 
 void Hit(Node& a, Node& b) {
   for (auto& c : a.Components())
-    if (auto* s = dynamic_cast<Script*>(c.get()); s && s->Enabled()) s->OnHit(b);
+    if (auto* s = ComponentCast<Script>(c.get()); s && s->Enabled()) s->OnHit(b);
 }
 
 }  // namespace

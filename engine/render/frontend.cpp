@@ -55,7 +55,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
   };
   for (auto& c : node.Components()) {
     if (!c->Enabled()) continue;
-    if (auto* s = dynamic_cast<Sprite*>(c.get())) {
+    if (auto* s = ComponentCast<Sprite>(c.get())) {
       if (!s->picture || s->color.a <= 0) continue;
       DrawItem it;
       it.kind = DrawKind::Picture;
@@ -65,7 +65,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.color = s->color;
       it.picture = s->picture->id;
       push(std::move(it), s->sort);
-    } else if (auto* im = dynamic_cast<Image*>(c.get())) {
+    } else if (auto* im = ComponentCast<Image>(c.get())) {
       if (im->color.a <= 0) continue;
       DrawItem it;
       it.kind = im->picture ? DrawKind::Picture : DrawKind::Rect;
@@ -76,7 +76,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.fill = im->fill;
       it.fill_amount = im->fill_amount;
       push(std::move(it), im->sort);
-    } else if (auto* lb = dynamic_cast<Label*>(c.get())) {
+    } else if (auto* lb = ComponentCast<Label>(c.get())) {
       if (lb->text.empty() || lb->color.a <= 0) continue;
       DrawItem it;
       it.kind = DrawKind::Text;
@@ -90,7 +90,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.valign = lb->valign;
       it.lines = lb->Layout();
       push(std::move(it), lb->sort);
-    } else if (auto* hole = dynamic_cast<SpriteMask*>(c.get())) {
+    } else if (auto* hole = ComponentCast<SpriteMask>(c.get())) {
       DrawItem it;
       it.kind = DrawKind::HoleOverlay;
       it.xf = to_screen;

@@ -11,6 +11,7 @@ namespace eng {
 
 class Animator : public ComponentOf<Animator> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Animator;
   const char* TypeName() const override { return "animator"; }
 
   // Swapping the controller keeps the state's name: the same state restarts in the new one.

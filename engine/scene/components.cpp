@@ -33,13 +33,20 @@ text::AdvanceFn AdvanceFor(int font, float size) {
 }
 }  // namespace
 
-std::vector<DrawLine> Label::Layout() const {
+const std::vector<DrawLine>& Label::Layout() const {
   float max_width = wrap ? size.x : 0;
-  auto lines = text::BreakLines(text, max_width, AdvanceFor(font, font_size));
-  std::vector<DrawLine> out;
-  out.reserve(lines.size());
-  for (auto& l : lines) out.push_back({std::move(l.text), l.width});
-  return out;
+  LayoutCache& c = m_layout;
+  if (c.width != max_width || c.font != font || c.font_size != font_size || c.text != text) {
+    auto lines = text::BreakLines(text, max_width, AdvanceFor(font, font_size));
+    c.lines.clear();
+    c.lines.reserve(lines.size());
+    for (auto& l : lines) c.lines.push_back({std::move(l.text), l.width});
+    c.text = text;
+    c.font = font;
+    c.font_size = font_size;
+    c.width = max_width;
+  }
+  return c.lines;
 }
 
 float Label::PreferredWidth() const {

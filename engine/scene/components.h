@@ -22,6 +22,9 @@ struct SortKey {
 template <class T>
 class ComponentOf : public Component {
  public:
+  using KindOwner = T;
+  static bool KindMatches(ComponentKind k) { return k == T::kKind; }
+  ComponentOf() : Component(T::kKind) {}
   std::unique_ptr<Component> Clone(const RemapFn& remap) const override {
     auto c = std::make_unique<T>(static_cast<const T&>(*this));
     c->RemapRefs(remap);
@@ -33,6 +36,7 @@ class ComponentOf : public Component {
 // A picture in the world, sized by the sprite manifest times the node's scale.
 class Sprite : public ComponentOf<Sprite> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Sprite;
   const char* TypeName() const override { return "sprite"; }
   const SpriteInfo* picture = nullptr;
   Color color;
@@ -43,6 +47,7 @@ class Sprite : public ComponentOf<Sprite> {
 // A rectangle (a picture stretched to it, or a flat colour) with an optional fill amount.
 class Image : public ComponentOf<Image> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Image;
   const char* TypeName() const override { return "image"; }
   const SpriteInfo* picture = nullptr;  // none: a flat colour
   Color color;
@@ -56,6 +61,7 @@ class Image : public ComponentOf<Image> {
 // A text label in a rectangle; measures its preferred size through the drawing backend.
 class Label : public ComponentOf<Label> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Label;
   const char* TypeName() const override { return "label"; }
   std::string text;
   int font = 0;
@@ -74,11 +80,26 @@ class Label : public ComponentOf<Label> {
   float PreferredWidth() const;
   float PreferredHeight() const;
   float LineHeight() const { return font_size * 1.25f * line_spacing; }
-  std::vector<DrawLine> Layout() const;
+  // Lines wrapped to the rectangle; kept until the text, font, size or width changes.
+  const std::vector<DrawLine>& Layout() const;
+
+ private:
+  struct LayoutCache {
+    std::string text;
+    int font = -1;
+    float font_size = 0, width = -1;
+    std::vector<DrawLine> lines;
+  };
+  mutable LayoutCache m_layout;
 };
 
 class Collider : public Component {
  public:
+  using KindOwner = Collider;
+  static bool KindMatches(ComponentKind k) {
+    return k == ComponentKind::BoxCollider || k == ComponentKind::CircleCollider;
+  }
+  explicit Collider(ComponentKind kind) : Component(kind) {}
   Vec2 offset;
   bool solid = false;  // bodies bounce off it (colliders of bodies are always solid)
   // Whether a world point lies inside.
@@ -89,6 +110,9 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  using KindOwner = BoxCollider;
+  static bool KindMatches(ComponentKind k) { return k == ComponentKind::BoxCollider; }
+  BoxCollider() : Collider(ComponentKind::BoxCollider) {}
   const char* TypeName() const override { return "box"; }
   std::unique_ptr<Component> Clone(const RemapFn&) const override {
     return std::make_unique<BoxCollider>(*this);
@@ -99,6 +123,9 @@ class BoxCollider : public Collider {
 
 class CircleCollider : public Collider {
  public:
+  using KindOwner = CircleCollider;
+  static bool KindMatches(ComponentKind k) { return k == ComponentKind::CircleCollider; }
+  CircleCollider() : Collider(ComponentKind::CircleCollider) {}
   const char* TypeName() const override { return "circle"; }
   std::unique_ptr<Component> Clone(const RemapFn&) const override {
     return std::make_unique<CircleCollider>(*this);
@@ -110,6 +137,7 @@ class CircleCollider : public Collider {
 // Clips what its node's descendants draw to a rectangle (local units, centred on the pivot).
 class RectClip : public ComponentOf<RectClip> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::RectClip;
   const char* TypeName() const override { return "clip"; }
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
@@ -118,6 +146,7 @@ class RectClip : public ComponentOf<RectClip> {
 // Covers the whole screen with a colour except an elliptic hole of `size` around the node.
 class SpriteMask : public ComponentOf<SpriteMask> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::SpriteMask;
   const char* TypeName() const override { return "hole"; }
   Color color{0, 0, 0, 1};
   Vec2 size{1, 1};  // local units
@@ -127,6 +156,7 @@ class SpriteMask : public ComponentOf<SpriteMask> {
 // Drag to scroll a content node inside a viewport; works alongside colliders under the finger.
 class ScrollArea : public ComponentOf<ScrollArea> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::ScrollArea;
   const char* TypeName() const override { return "scroll"; }
   void RemapRefs(const RemapFn& remap) {
     if (content) content = remap(content);
@@ -170,6 +200,7 @@ class ScrollArea : public ComponentOf<ScrollArea> {
 // Plays a clip; its gain follows the volume, the distance to the listener and the listener volume.
 class AudioSource : public ComponentOf<AudioSource> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::AudioSource;
   const char* TypeName() const override { return "audio"; }
   std::string clip;  // path under the assets folder
   float volume = 1;
@@ -195,6 +226,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 // A dynamic physics body: falls, bounces off solid colliders and other bodies, reports hits.
 class Body : public ComponentOf<Body> {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Body;
   const char* TypeName() const override { return "body"; }
   Vec2 velocity;
   float gravity_scale = 1;

@@ -125,7 +125,7 @@ void Node::AttachTo(Scene* scene) {
   if (scene) scene->m_alive.insert(this);
   for (auto& c : m_components) {
     c->OnAttach();
-    if (auto* s = dynamic_cast<Script*>(c.get()); s && scene && s->Serial() == 0)
+    if (auto* s = ComponentCast<Script>(c.get()); s && scene && s->Serial() == 0)
       scene->Register(*s);
   }
   for (auto& ch : m_children) ch->AttachTo(scene);
@@ -198,7 +198,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   raw->m_node = this;
   m_components.push_back(std::move(component));
   if (m_scene) raw->OnAttach();
-  if (auto* s = dynamic_cast<Script*>(raw); s && m_scene) m_scene->Register(*s);
+  if (auto* s = ComponentCast<Script>(raw); s && m_scene) m_scene->Register(*s);
   if (m_active_in_hierarchy && m_scene && m_scene->Live()) {
     // Added to a live, active node: it is created and activated at once.
     m_scene->Activate({this});
@@ -215,7 +215,7 @@ void Node::SendMessage(std::string_view name, const Arg& arg) {
   if (!m_active_in_hierarchy) return;
   std::vector<Script*> scripts;
   for (auto& c : m_components)
-    if (auto* s = dynamic_cast<Script*>(c.get())) scripts.push_back(s);
+    if (auto* s = ComponentCast<Script>(c.get())) scripts.push_back(s);
   ArgType type = TypeOf(arg);
   for (Script* s : scripts) {
     auto [lo, hi] = s->Class().messages.equal_range(name);

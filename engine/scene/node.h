@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,10 +16,29 @@ namespace eng {
 class Node;
 class Scene;
 
+// What a component is, so hot paths can tell built-in kinds apart without dynamic_cast.
+enum class ComponentKind : uint8_t {
+  Other,
+  Script,
+  Sprite,
+  Image,
+  Label,
+  BoxCollider,
+  CircleCollider,
+  RectClip,
+  SpriteMask,
+  ScrollArea,
+  AudioSource,
+  Body,
+  Animator
+};
+
 // Something attached to a node: a drawable, a collider, a script...
 class Component {
  public:
+  explicit Component(ComponentKind kind = ComponentKind::Other) : m_kind(kind) {}
   virtual ~Component() = default;
+  ComponentKind Kind() const { return m_kind; }
 
   Node& GetNode() const { return *m_node; }
   bool Enabled() const { return m_enabled; }
@@ -43,9 +63,28 @@ class Component {
   friend class Node;
   friend class Scene;
   Node* m_node = nullptr;
+  ComponentKind m_kind;
   bool m_enabled = true;
   bool m_live = false;  // told that its node is active
 };
+
+// The component as a T, or null. Built-in kinds are told apart by their kind tag; a class that
+// declares `using KindOwner = Itself` and `static bool KindMatches(ComponentKind)` is cast
+// directly, its subclasses after a cheap kind check.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (requires { typename T::KindOwner; }) {
+    using O = typename T::KindOwner;
+    if (!O::KindMatches(c->Kind())) return nullptr;
+    if constexpr (std::is_same_v<T, O>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 class Node {
  public:
@@ -100,14 +139,14 @@ class Node {
   template <class T>
   T* Get() const {
     for (auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetAll() const {
     std::vector<T*> out;
     for (auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
@@ -116,7 +155,7 @@ class Node {
   void FindInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !m_active_in_hierarchy) return;
     for (auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& ch : m_children) ch->FindInChildren(out, include_inactive);
   }
   // Calls fn on this node and every descendant, pre-order.

@@ -41,7 +41,7 @@ Node* Scene::Resolve(std::string_view path) {
     std::function<void(Node&)> visit = [&](Node& n) {
       if (found || !n.ActiveInHierarchy()) return;
       for (auto& c : n.Components())
-        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->Class().name == type) {
+        if (auto* s = ComponentCast<Script>(c.get()); s && s->Class().name == type) {
           found = &n;
           return;
         }
@@ -79,7 +79,7 @@ void Scene::Activate(const std::vector<Node*>& nodes) {
       Component* c = n->m_components[i].get();
       if (c->m_live) continue;
       c->m_live = true;
-      if (auto* s = dynamic_cast<Script*>(c)) {
+      if (auto* s = ComponentCast<Script>(c)) {
         Register(*s);
         if (!s->m_awoken) {
           s->m_awoken = true;
@@ -106,7 +106,7 @@ void Scene::Deactivate(const std::vector<Node*>& nodes) {
       Component* c = n->m_components[i].get();
       if (!c->m_live) continue;
       c->m_live = false;
-      if (auto* s = dynamic_cast<Script*>(c)) {
+      if (auto* s = ComponentCast<Script>(c)) {
         m_routines.StopOwnedBy(s);
         if (s->m_on) {
           s->m_on = false;
@@ -174,7 +174,7 @@ void Scene::DestroyNow(Node* node) {
   node->Walk([&](Node& n) { all.push_back(&n); });
   for (Node* n : all) {
     for (auto& c : n->m_components) {
-      if (auto* s = dynamic_cast<Script*>(c.get())) Forget(*s);
+      if (auto* s = ComponentCast<Script>(c.get())) Forget(*s);
       c->OnDetach();
     }
     m_alive.erase(n);
@@ -227,6 +227,7 @@ Node* Scene::Instantiate(Node& source, Node* parent) {
       auto copy = c->Clone(remap);
       copy->m_node = dst;
       copy->m_enabled = c->m_enabled;
+      copy->m_live = false;  // the copy hears its own activation
       dst->m_components.push_back(std::move(copy));
     }
   Node* raw = top.get();

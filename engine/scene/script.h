@@ -69,6 +69,10 @@ struct ScriptClass {
 
 class Script : public Component {
  public:
+  using KindOwner = Script;
+  static bool KindMatches(ComponentKind k) { return k == ComponentKind::Script; }
+  Script() : Component(ComponentKind::Script) {}
+
   // Lifecycle
   virtual void Awake() {}      // created: once, at the first activation
   virtual void OnEnable() {}   // becomes active
