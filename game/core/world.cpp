@@ -24,6 +24,11 @@ World& World::Current() {
 
 void World::Clear() {
   while (!m_objects.empty()) m_objects.pop_back();
+  while (!m_at_end.empty()) {
+    auto hook = std::move(m_at_end.back());
+    m_at_end.pop_back();
+    hook();
+  }
 }
 
 }  // namespace game

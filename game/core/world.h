@@ -2,6 +2,7 @@
 // process, and each test, starts from a fresh world.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <utility>
@@ -36,8 +37,10 @@ class World {
       if (type == std::type_index(typeid(T))) return &static_cast<Holder<T>*>(holder.get())->value;
     return nullptr;
   }
-  // Destroys every instance, newest first.
+  // Destroys every instance, newest first, then runs the end hooks (newest first): state a
+  // subsystem keeps outside its instances is put back for the next world.
   void Clear();
+  void AtEnd(std::function<void()> hook) { m_at_end.push_back(std::move(hook)); }
 
  private:
   struct Base {
@@ -50,6 +53,7 @@ class World {
     T value;
   };
   std::vector<std::pair<std::type_index, std::unique_ptr<Base>>> m_objects;
+  std::vector<std::function<void()>> m_at_end;
   World* m_previous = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/eighteen/content_check.h"
 #include "tools/eighteen/run.h"
 #include "tools/eighteen/serve.h"
 
@@ -10,7 +11,8 @@ namespace {
 void Usage() {
   std::cerr << "usage: eighteen <command> [options]\n"
                "  serve [--lan] [--port P] [--root DIR]   serve the web build\n"
-               "  run [options] SCRIPT                    play a script headless (run --help)\n";
+               "  run [options] SCRIPT                    play a script headless (run --help)\n"
+               "  content check [DIR]                     check the content tables (assets/doc/ver_1)\n";
 }
 }  // namespace
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (cmd == "serve") return tool::ServeMain(rest);
   if (cmd == "run") return tool::RunMain(rest);
+  if (cmd == "content") return tool::ContentCheckMain(rest);
   std::cerr << "eighteen: unknown command '" << cmd << "'\n";
   Usage();
   return 2;
