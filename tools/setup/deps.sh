@@ -9,7 +9,7 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libcpp-httplib-dev libssl-dev openssl)
+  libbenchmark-dev libcpp-httplib-dev libssl-dev openssl lame)
 web_pkgs=(emscripten node-acorn dpkg-dev)
 # Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
 browser_pkgs=(chromium fonts-noto-cjk nodejs npm)
