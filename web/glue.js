@@ -81,6 +81,9 @@ mergeInto(LibraryManager.library, {
   eighteen_js_audio_start: function (clip, loop, gain) {
     return window.eighteen.audio.start(clip, !!loop, gain);
   },
+  eighteen_js_audio_loop_region: function (clip, start, end) {
+    window.eighteen.audio.setLoopRegion(clip, start, end);
+  },
   eighteen_js_audio_gain: function (voice, gain) { window.eighteen.audio.setGain(voice, gain); },
   eighteen_js_audio_stop: function (voice) { window.eighteen.audio.stop(voice); },
   eighteen_js_audio_playing: function (voice) { return window.eighteen.audio.playing(voice) ? 1 : 0; },

@@ -56,6 +56,13 @@
       return id;
     }
 
+    // A looping clip repeats [start, end) and starts at `start`: the file's first moments are
+    // decoder silence plus a lead-in copied from the loop's end.
+    setLoopRegion(clipId, start, end) {
+      const clip = this.clips[clipId - 1];
+      if (clip) clip.region = end > start ? {start: start, end: end} : null;
+    }
+
     start(clipId, loop, gain) {
       const id = this.nextVoice++;
       const clip = this.clips[clipId - 1];
@@ -75,12 +82,17 @@
       const source = this.ctx.createBufferSource();
       source.buffer = voice.clip.buffer;
       source.loop = voice.loop;
+      const region = voice.loop ? voice.clip.region : null;
+      if (region) {
+        source.loopStart = region.start;
+        source.loopEnd = Math.min(region.end, source.buffer.duration);
+      }
       source.connect(voice.gain);
       source.onended = () => {
         if (voice.source === source) this.stop(id);
       };
       voice.source = source;
-      source.start();
+      source.start(0, region ? region.start : 0);
     }
 
     setGain(id, gain) {

@@ -300,6 +300,10 @@ int RecordingAudio::ClipId(const std::string& url) const {
   return it == clips.end() ? 0 : static_cast<int>(it - clips.begin()) + 1;
 }
 
+void RecordingAudio::SetLoopRegion(int clip, float start, float end) {
+  loop_regions[clip] = {start, end};
+}
+
 int RecordingAudio::Start(int clip, bool loop, float gain) {
   if (clip < 1 || clip > static_cast<int>(clips.size())) return 0;
   voices.push_back({clip, loop, gain, true});

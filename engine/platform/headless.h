@@ -176,11 +176,13 @@ class RecordingAudio : public AudioBackend {
     bool playing = false;
   };
 
-  std::vector<std::string> clips;  // clip id n is clips[n - 1]
-  std::vector<Voice> voices;       // voice id n is voices[n - 1]
+  std::vector<std::string> clips;                       // clip id n is clips[n - 1]
+  std::map<int, std::pair<float, float>> loop_regions;  // clip id -> (start, end)
+  std::vector<Voice> voices;                            // voice id n is voices[n - 1]
 
   // Loading the same url again gives the same id.
   int LoadClip(const std::string& url) override;
+  void SetLoopRegion(int clip, float start, float end) override;
   int Start(int clip, bool loop, float gain) override;
   void SetGain(int voice, float gain) override;
   void Stop(int voice) override;

@@ -108,6 +108,9 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual int LoadClip(const std::string& url) = 0;  // url relative to the assets folder
+  // The part of a clip that repeats when it loops, in seconds (end 0: the whole clip). Encoded
+  // files begin with a little decoder silence, so a seamless loop plays a region of its file.
+  virtual void SetLoopRegion(int clip, float start, float end) = 0;
   virtual int Start(int clip, bool loop, float gain) = 0;
   virtual void SetGain(int voice, float gain) = 0;
   virtual void Stop(int voice) = 0;

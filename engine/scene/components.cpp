@@ -190,6 +190,7 @@ void AudioSource::Play() {
   if (!audio || clip.empty()) return;
   if (m_voice >= 0) audio->Stop(m_voice);
   int id = audio->LoadClip(clip);
+  if (loop && loop_end > loop_start) audio->SetLoopRegion(id, loop_start, loop_end);
   UpdateGain();
   m_voice = audio->Start(id, loop, m_gain);
 }

@@ -207,6 +207,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool loop = false;
   bool spatial = false;  // attenuated by distance from the listener
   bool play_on_awake = false;
+  float loop_start = 0;  // seconds; loop_end 0 loops the whole clip
+  float loop_end = 0;
 
   void Play();
   void Stop();

@@ -390,11 +390,15 @@ class Loader {
   }
 
   bool LoadAudio(const std::string& file, const XmlNode& x, Node& node) {
-    if (!CheckAttrs(file, x, {"clip", "volume", "loop", "spatial", "play-on-awake"})) return false;
+    if (!CheckAttrs(
+            file, x,
+            {"clip", "volume", "loop", "spatial", "play-on-awake", "loop-start", "loop-end"}))
+      return false;
     AudioSource s;
     s.clip = x.attr("clip").value_or("");
     if (!Float(file, x, "volume", s.volume) || !Bool(file, x, "loop", s.loop) ||
-        !Bool(file, x, "spatial", s.spatial) || !Bool(file, x, "play-on-awake", s.play_on_awake))
+        !Bool(file, x, "spatial", s.spatial) || !Bool(file, x, "play-on-awake", s.play_on_awake) ||
+        !Float(file, x, "loop-start", s.loop_start) || !Float(file, x, "loop-end", s.loop_end))
       return false;
     node.Add<AudioSource>(s);
     return true;

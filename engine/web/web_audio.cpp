@@ -8,6 +8,10 @@ int WebAudio::LoadClip(const std::string& url) {
   return eighteen_js_audio_load(url.c_str());
 }
 
+void WebAudio::SetLoopRegion(int clip, float start, float end) {
+  eighteen_js_audio_loop_region(clip, start, end);
+}
+
 int WebAudio::Start(int clip, bool loop, float gain) {
   return eighteen_js_audio_start(clip, loop ? 1 : 0, gain);
 }

@@ -9,6 +9,7 @@ namespace eng::web {
 class WebAudio : public AudioBackend {
  public:
   int LoadClip(const std::string& url) override;
+  void SetLoopRegion(int clip, float start, float end) override;
   int Start(int clip, bool loop, float gain) override;
   void SetGain(int voice, float gain) override;
   void Stop(int voice) override;

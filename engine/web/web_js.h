@@ -16,6 +16,7 @@ void eighteen_js_submit(const float* cmds, int count, const char* const* strings
 // Web Audio.
 int eighteen_js_audio_load(const char* url);
 int eighteen_js_audio_start(int clip, int loop, float gain);
+void eighteen_js_audio_loop_region(int clip, float start, float end);
 void eighteen_js_audio_gain(int voice, float gain);
 void eighteen_js_audio_stop(int voice);
 int eighteen_js_audio_playing(int voice);

@@ -279,7 +279,8 @@ namespace {
 TEST(Audio, GainFollowsVolumeDistanceAndListener) {
   testutil::TempAssets a;
   eng::Harness h(testutil::Options(a, R"(<scene>
-    <node name="music"><audio clip="audio/title.mp3" volume="0.8" loop="true" spatial="true"/></node>
+    <node name="music"><audio clip="audio/title.mp3" volume="0.8" loop="true" spatial="true"
+                              loop-start="0.15" loop-end="48.15"/></node>
     <node name="click"><audio clip="audio/click.mp3" play-on-awake="true"/></node>
   </scene>)"));
   ASSERT_TRUE(h.Ok()) << h.Error();
@@ -294,6 +295,8 @@ TEST(Audio, GainFollowsVolumeDistanceAndListener) {
   h.Frames(1);
   EXPECT_NEAR(music->CurrentGain(), 0.8f * (10.0f / 40.0f) * 0.5f, 1e-5);
   int title = h.Audio().ClipId("audio/title.mp3");
+  // A seamless loop repeats its region, not the decoder's lead-in.
+  EXPECT_EQ(h.Audio().loop_regions[title], std::make_pair(0.15f, 48.15f));
   bool heard = false;
   for (auto& v : h.Audio().voices)
     if (v.clip == title && v.playing) {
