@@ -9,7 +9,9 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev libcpp-httplib-dev libssl-dev openssl lame)
+  libbenchmark-dev libcpp-httplib-dev libssl-dev openssl lame
+  # Mono's BinaryFormatter is the peer the save format's interoperability tests compare with.
+  mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil)
 web_pkgs=(emscripten node-acorn dpkg-dev)
 # Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
 browser_pkgs=(chromium fonts-noto-cjk nodejs npm)
