@@ -37,6 +37,11 @@ if(web_asset_files)  # the file packager refuses an empty folder
   list(APPEND web_package_flags "SHELL:--preload-file ${web_assets_root}@/assets"
        "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.h")
 endif()
+# The fonts cut from Noto CJK at build time, where fonts.xml finds them as gen/<name>.woff2.
+include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
+if(EIGHTEEN_FONT_FILES)
+  list(APPEND web_package_flags "SHELL:--preload-file ${EIGHTEEN_FONT_DIR}@/assets/fonts/gen")
+endif()
 
 # --- the wasm module --------------------------------------------------------------------------
 add_executable(eighteen_web ${WEB_SRC}/main_web.cpp)
@@ -64,7 +69,8 @@ target_link_options(eighteen_web PRIVATE
 set_target_properties(eighteen_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR}
   SUFFIX ".js"
-  LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files}")
+  LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files};${EIGHTEEN_FONT_FILES}")
+add_dependencies(eighteen_web eighteen_fonts)
 
 # Debian's emscripten finds its JavaScript tools' acorn through NODE_PATH; hand it to the link
 # so that a plain `cmake --build` works from any shell.

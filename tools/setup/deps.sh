@@ -12,7 +12,8 @@ native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtes
   libbenchmark-dev libcpp-httplib-dev libssl-dev openssl lame
   # Mono's BinaryFormatter is the peer the save format's interoperability tests compare with.
   mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil)
-web_pkgs=(emscripten node-acorn dpkg-dev)
+# fontTools and brotli cut the web game's WOFF2 fonts from Noto CJK (tools/fonts).
+web_pkgs=(emscripten node-acorn dpkg-dev python3-fonttools python3-brotli fonts-noto-cjk)
 # Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
 browser_pkgs=(chromium fonts-noto-cjk nodejs npm)
 
