@@ -121,6 +121,13 @@ void ScrollArea::Apply() {
   content->SetLocalPosition(p);
 }
 
+void ScrollArea::Rebase() {
+  m_offset = {};
+  m_velocity = {};
+  m_base_known = content != nullptr;
+  if (content) m_content_base = content->LocalPosition();
+}
+
 bool ScrollArea::ContainsWorld(Vec3 world) const {
   Vec2 local = GetNode().WorldAffine().Inverse().Apply({world.x, world.y});
   return std::fabs(local.x) <= viewport.x * 0.5f && std::fabs(local.y) <= viewport.y * 0.5f;

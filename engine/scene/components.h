@@ -174,6 +174,8 @@ class ScrollArea : public ComponentOf<ScrollArea> {
   // Scroll offset from the start, local units.
   Vec2 Offset() const { return m_offset; }
   void SetOffset(Vec2 offset);
+  // The content's current position becomes the start of the scroll (after code moved it).
+  void Rebase();
   Vec2 MaxOffset() const;
   bool Dragging() const { return m_dragging; }
 

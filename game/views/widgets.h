@@ -1,0 +1,118 @@
+// The small widgets many views share: the warning popup, the scrolling text box, button feedback
+// and the touch marker.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/script.h"
+#include "game/core/world.h"
+
+namespace eng {
+class Label;
+class ScrollArea;
+struct SpriteInfo;
+}  // namespace eng
+
+// A popup for progress and failures (start-up, cloud, advertising); closable by touch when asked.
+class s_warning : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_warning>& d);
+
+  void Active(std::function<void()> callback, bool isTouch, const std::string& text, bool noDot);
+  bool isActive() const;
+  void Close();
+  void ActiveTouch();
+  void SetCloseCallBack(std::function<void()> callback) { m_close = std::move(callback); }
+  void Init_CallBack() { m_close = nullptr; }
+  // Other code may change the message while the popup shows; it appears from the next tick.
+  std::string m_string;
+
+  void OnPress() override;
+
+  eng::Label* m_text = nullptr;
+  eng::Node* m_image = nullptr;
+
+ private:
+  eng::Routine TextRoutine(bool noDot);
+  std::function<void()> m_close;
+};
+
+namespace Util {
+
+// A view whose text scrolls under a mask, with a position marker travelling `cursor_dis`.
+class Scroll {
+ public:
+  explicit Scroll(float cursor_dis) : m_cursor_dis(cursor_dis) {}
+  void Connect(eng::Node& view);
+  void Open(const std::string& text);
+  void SetCursor();
+  // Moves the text up by `step`; true once the bottom is reached (at once when closed).
+  bool MoveToBottom(float step);
+  void Off();
+  void SendMessage(const std::string& name);
+  bool IsOpen() const { return isOpen; }
+  bool Draggable() const;
+
+  eng::ScrollArea* m_scrollRect = nullptr;
+  eng::Node* m_view = nullptr;
+  eng::Node* m_contents = nullptr;
+  eng::Label* m_text = nullptr;
+  eng::Node* m_cursor = nullptr;
+
+ private:
+  float m_cursor_dis;
+  float m_cursor_ratio = 0;
+  float m_cursor_top = 0;
+  float m_cursor_bot = 0;
+  float m_mask_half = 0;
+  float m_contents_half = 0;
+  bool isOpen = false;
+};
+
+}  // namespace Util
+
+// Button feedback: a press highlight; the click sound comes with the sound manager.
+class s_click : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_click>& d);
+  void Start() override;
+  void OnPress() override;
+  void OnRelease() override;
+  void OnReleaseAny() override;
+
+  bool m_isSprite = true;
+  int m_data = 0;  // 0 "up_nowait", 1 "up_wait", 2 "down_nowait"
+  bool IsWaitButton() const { return m_isWait; }
+  bool SoundsOnPress() const { return m_isSound_down; }
+
+ private:
+  eng::Node* m_sp = nullptr;
+  bool m_isWait = false;
+  bool m_isSound_down = false;
+};
+
+// The touch marker: shows at a touch whether it acted ("o"), was refused ("x") or waits ("t").
+class Cursor : public game::Single<Cursor> {
+ public:
+  void Connect(eng::Node& updater);
+  void O(const std::string& name);
+  void T(const std::string& name);
+  void X(const std::string& name);
+  // False once the marker has shown half a second after the last touch.
+  bool Update();
+  void Move(float speed);
+  void Off();
+  bool Shown() const;
+  const eng::SpriteInfo* AcceptedPicture() const { return m_o_sprite; }
+
+  eng::Vec3 m_evidencePos;  // the world point of the last accepted press on a touchable
+
+ private:
+  void Show(const char* state, const std::string& name);
+  eng::Node* m_updater = nullptr;
+  eng::Node* m_cursor = nullptr;
+  eng::Label* m_text = nullptr;
+  const eng::SpriteInfo* m_o_sprite = nullptr;
+  float count = 0;
+};
