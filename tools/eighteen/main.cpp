@@ -5,6 +5,7 @@
 
 #include "tools/eighteen/content_check.h"
 #include "tools/eighteen/run.h"
+#include "tools/eighteen/save_dump.h"
 #include "tools/eighteen/serve.h"
 
 namespace {
@@ -12,7 +13,8 @@ void Usage() {
   std::cerr << "usage: eighteen <command> [options]\n"
                "  serve [--lan] [--port P] [--root DIR]   serve the web build\n"
                "  run [options] SCRIPT                    play a script headless (run --help)\n"
-               "  content check [DIR]                     check the content tables (assets/doc/ver_1)\n";
+               "  content check [DIR]                     check the content tables (assets/doc/ver_1)\n"
+               "  save dump FILE                          print a save or record file as JSON\n";
 }
 }  // namespace
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   if (cmd == "serve") return tool::ServeMain(rest);
   if (cmd == "run") return tool::RunMain(rest);
   if (cmd == "content") return tool::ContentCheckMain(rest);
+  if (cmd == "save") return tool::SaveDumpMain(rest);
   std::cerr << "eighteen: unknown command '" << cmd << "'\n";
   Usage();
   return 2;
