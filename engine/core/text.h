@@ -38,6 +38,9 @@ std::string Format(std::string_view fmt, const std::vector<FormatArg>& args);
 // "1234567" -> "1,234,567"; negative numbers keep the sign in front.
 std::string Thousands(long long v);
 
+// A JSON string literal: quotes, backslashes and control characters escaped.
+std::string JsonQuote(std::string_view s);
+
 // Decimal integer, optional sign, surrounding white space allowed; nothing else. Out of range: none.
 std::optional<int> ParseInt(std::string_view s);
 std::optional<long long> ParseInt64(std::string_view s);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/engine.h"
+#include "engine/core/text.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
@@ -15,36 +16,7 @@ namespace eng::web {
 namespace {
 
 void AppendJsonString(std::string& out, std::string_view s) {
-  out.push_back('"');
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  out.push_back('"');
+  out += text::JsonQuote(s);
 }
 
 // The node's shape in its own units: the collider that takes presses, else what it draws.

@@ -229,3 +229,8 @@ TEST(TextFloatToString, ShortestAndReadsBack) {
 
 }  // namespace
 }  // namespace eng::text
+
+TEST(TextJson, QuotesEscapesAndKeepsUtf8) {
+  EXPECT_EQ(eng::text::JsonQuote("a\"b\\c\n\t\x01 가"), "\"a\\\"b\\\\c\\n\\t\\u0001 가\"");
+  EXPECT_EQ(eng::text::JsonQuote(""), "\"\"");
+}

@@ -1,88 +1,31 @@
 // Interoperability with the runtime's own BinaryFormatter (Mono): it reads what we write with
 // the same values, and we read what it writes. Skipped when Mono is not installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "game/persistence/nrbf/bind.h"
 #include "game/persistence/nrbf/build.h"
 #include "game/persistence/nrbf/reader.h"
 #include "game/persistence/nrbf/writer.h"
+#include "tests/persistence/mono_peer.h"
 #include "tests/persistence/nrbf_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mono_test::ReadFile;
+using mono_test::ReadText;
+using mono_test::WriteFile;
 using namespace Save::Nrbf;
 using nrbf_test::Bytes;
 using nrbf_test::Hex;
 
-bool OnPath(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+class NrbfMono : public mono_test::MonoPeer<NrbfMono> {
+ public:
+  static const char* PeerSource() { return "nrbf_peer.cs"; }
 
-Bytes ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
-}
-
-class NrbfMono : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!OnPath("mcs") || !OnPath("mono")) return;
-    fs::path source = fs::path(__FILE__).parent_path() / "mono" / "nrbf_peer.cs";
-    if (!fs::exists(source)) return;
-    s_dir = fs::temp_directory_path() / ("nrbf_mono_" + std::to_string(getpid()));
-    fs::create_directories(s_dir);
-    // The peer must be GameLogic.exe: its assembly name is the library name of our classes.
-    std::string build = "mcs -nologo -out:" + (s_dir / "GameLogic.exe").string() + " " +
-                        source.string() + " >" + (s_dir / "mcs.log").string() + " 2>&1";
-    if (std::system(build.c_str()) != 0) {
-      s_failure = "mcs failed: " + ReadText(s_dir / "mcs.log");
-      return;
-    }
-    if (!Peer("write " + s_dir.string(), s_dir / "write.log")) {
-      s_failure = "peer write failed: " + ReadText(s_dir / "write.log");
-      return;
-    }
-    s_ready = true;
-  }
-
-  static void TearDownTestSuite() {
-    if (!s_dir.empty()) fs::remove_all(s_dir);
-  }
-
-  void SetUp() override {
-    if (!s_failure.empty()) FAIL() << s_failure;
-    if (!s_ready) GTEST_SKIP() << "Mono (mcs, mono) is not installed";
-  }
-
-  // Local times stay as they are only when the peer's zone is UTC.
-  static bool Peer(const std::string& args, const fs::path& out) {
-    std::string cmd = "TZ=UTC mono " + (s_dir / "GameLogic.exe").string() + " " + args + " >" +
-                      out.string() + " 2>&1";
-    return std::system(cmd.c_str()) == 0;
-  }
-
-  static inline fs::path s_dir;
-  static inline bool s_ready = false;
-  static inline std::string s_failure;
 };
 
 TEST_F(NrbfMono, ItsBytesAreOurBytesForPlainRecords) {

@@ -1,76 +1,27 @@
 // The save records against the runtime's own BinaryFormatter (Mono): it reads every record we
 // write with the same values, and we bind the records it writes. Skipped without Mono.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "game/persistence/records/base_records.h"
 #include "game/persistence/records/game_data.h"
+#include "tests/persistence/mono_peer.h"
 #include "tests/persistence/records_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mono_test::ReadFile;
+using mono_test::ReadText;
+using mono_test::WriteFile;
 using Bytes = std::vector<uint8_t>;
 
-bool OnPath(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+class RecordsMono : public mono_test::MonoPeer<RecordsMono> {
+ public:
+  static const char* PeerSource() { return "records_peer.cs"; }
 
-Bytes ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
-}
-
-class RecordsMono : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!OnPath("mcs") || !OnPath("mono")) return;
-    fs::path source = fs::path(__FILE__).parent_path() / "mono" / "records_peer.cs";
-    s_dir = fs::temp_directory_path() / ("records_mono_" + std::to_string(getpid()));
-    fs::create_directories(s_dir);
-    // GameLogic.exe: its assembly name is the library name our records are written under.
-    std::string build = "mcs -nologo -out:" + (s_dir / "GameLogic.exe").string() + " " +
-                        source.string() + " >" + (s_dir / "mcs.log").string() + " 2>&1";
-    if (std::system(build.c_str()) != 0) {
-      s_failure = "mcs failed: " + ReadText(s_dir / "mcs.log");
-      return;
-    }
-    if (!Peer("write " + s_dir.string(), s_dir / "write.log")) {
-      s_failure = "peer write failed: " + ReadText(s_dir / "write.log");
-      return;
-    }
-    s_ready = true;
-  }
-  static void TearDownTestSuite() {
-    if (!s_dir.empty()) fs::remove_all(s_dir);
-  }
-  void SetUp() override {
-    if (!s_failure.empty()) FAIL() << s_failure;
-    if (!s_ready) GTEST_SKIP() << "Mono (mcs, mono) is not installed";
-  }
-  // Local times stay as they are only when the peer's zone is UTC.
-  static bool Peer(const std::string& args, const fs::path& out) {
-    std::string cmd = "TZ=UTC mono " + (s_dir / "GameLogic.exe").string() + " " + args + " >" +
-                      out.string() + " 2>&1";
-    return std::system(cmd.c_str()) == 0;
-  }
   // The peer's reading of our bytes, and its own record of the same values, printed alike.
   static void ExpectPeerReads(const std::string& name, const Bytes& ours) {
     WriteFile(s_dir / ("ours_" + name + ".bin"), ours);
@@ -82,10 +33,6 @@ class RecordsMono : public testing::Test {
     EXPECT_GT(own.size(), 100u);
     EXPECT_EQ(ReadText(s_dir / ("ours_" + name + ".txt")), own) << name;
   }
-
-  static inline fs::path s_dir;
-  static inline bool s_ready = false;
-  static inline std::string s_failure;
 };
 
 TEST_F(RecordsMono, ItReadsEveryRecordWeWrite) {
