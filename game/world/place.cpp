@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/persistence/save_manager.h"
 
 namespace Place {
 
@@ -190,9 +191,9 @@ void Data::LoadSave(const Save::PlaceElem& save) {
 }
 
 void Data::Save() {
-  m_save.m_location = m_location.Index();
-  m_save.m_location_wait = m_location_wait.Index();
-  m_save.m_pos = m_trans ? m_trans->LocalPosition().x : 0;
+  m_save->m_location = m_location.Index();
+  m_save->m_location_wait = m_location_wait.Index();
+  m_save->m_pos = m_trans ? m_trans->LocalPosition().x : 0;
 }
 
 void Data::Moving(float d) {
@@ -218,7 +219,7 @@ void Data::CreateTouchs() {}
 void Data::LoadSaveTouchs() {}
 
 void Data::InitLoadInfo() {
-  for (auto& t : m_save.m_touch) {
+  for (auto& t : m_save->m_touch) {
     if (!t) continue;
     t->m_isShow = 0;
     t->m_isTouch = false;
@@ -249,7 +250,8 @@ void Manager::LoadPlaceXml() {
     auto place = Factory::Create(row.m_placeName);
     place->m_name = row.m_placeName;
     place->m_callName = &row.m_callName;
-    place->m_save = Save::PlaceElem(row.m_placeName);
+    place->m_save = std::make_shared<Save::PlaceElem>(row.m_placeName);
+    if (Save::Manager* saves = Save::Manager::Instance()) saves->AddPlace(place->m_save);
     m_order.push_back(row.m_placeName);
     Datas[row.m_placeName] = std::move(place);
   }

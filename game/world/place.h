@@ -120,7 +120,8 @@ class Data {
   Location::Manager m_location_wait;
   std::unique_ptr<BackGround> m_backgroud;
   BackLight m_backLight;
-  Save::PlaceElem m_save;
+  // The place's element of the game-state record, registered with the save manager at boot.
+  std::shared_ptr<Save::PlaceElem> m_save = std::make_shared<Save::PlaceElem>();
 };
 
 class StartBed : public Data {};

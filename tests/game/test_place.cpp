@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/persistence/save_manager.h"
 #include "game/world/location.h"
 #include "game/world/place.h"
 
@@ -81,6 +82,7 @@ struct PlaceTest : ::testing::Test {
     text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
     ASSERT_TRUE(text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
     h.GetScene().Root().FindPath("MainGame/1")->SetActive(true);
+    Save::Manager::CreateInstance();
     places.LoadPlaceXml();
     places.LoadPlace(*h.GetScene().Root().FindPath("MainGame/1/0"));
   }
@@ -94,9 +96,11 @@ TEST_F(PlaceTest, EveryKeyConnectedHiddenWithItsEdges) {
     ASSERT_NE(p.m_trans, nullptr) << key;
     EXPECT_FALSE(p.m_trans->ActiveSelf()) << key;
     EXPECT_FLOAT_EQ(p.m_left_x, -p.m_right_x) << key;
-    EXPECT_EQ(p.m_save.m_name, key);
+    EXPECT_EQ(p.m_save->m_name, key);
   }
   EXPECT_FLOAT_EQ(P("inwork").m_right_x, 32);
+  // Each place's record element is the one the save manager writes.
+  EXPECT_EQ(Save::Manager::Instance()->m_dic_place.at("inwork"), P("inwork").m_save);
   EXPECT_NE(dynamic_cast<Place::Street*>(&P("street")), nullptr);
   EXPECT_NE(P("startbed").m_callName, nullptr);
 }
@@ -117,7 +121,7 @@ TEST_F(PlaceTest, RowChainsEdgeToEdgeAndLeavesTheViewAtItsRightEdge) {
   EXPECT_TRUE(first.OutOfCamera());
   EXPECT_FALSE(first.m_trans->ActiveSelf());
   first.Save();
-  EXPECT_FLOAT_EQ(first.m_save.m_pos, first.Position().x);
+  EXPECT_FLOAT_EQ(first.m_save->m_pos, first.Position().x);
 }
 
 TEST_F(PlaceTest, MovingPicturesScrollAtTheirParallaxRate) {
