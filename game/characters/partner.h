@@ -1,0 +1,153 @@
+// The partner: a still dummy in one of four places most of the time, a walking figure when going
+// somewhere with the player; the location state machine that decides which, and where.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "game/characters/char_anim.h"
+#include "game/core/world.h"
+#include "game/persistence/records/game_data.h"
+
+namespace eng {
+class Node;
+class Sprite;
+}  // namespace eng
+
+namespace Partner {
+
+// What a partner dummy (a touchable in a place) offers the location; the touchables implement it.
+class Dummy {
+ public:
+  virtual ~Dummy() = default;
+  virtual void Show(bool show) = 0;
+  virtual void SetSex(bool isMan) = 0;
+  virtual eng::Vec3 TalkAnchor() const = 0;
+};
+
+// The partner's phone on the bedside.
+class Phone {
+ public:
+  virtual ~Phone() = default;
+  virtual void Show(bool show) = 0;
+  virtual void LightOff() = 0;
+};
+
+// The bed touchable's pictures of who lies in it.
+class BedView {
+ public:
+  virtual ~BedView() = default;
+  virtual void Right() = 0;  // the partner alone
+  virtual void Both() = 0;
+};
+
+class Manager;
+
+class Location {
+ public:
+  enum class state {
+    nothing = 0,
+    moringsofa = 1,
+    eveningsofa = 2,
+    weeksofa = 3,
+    bed = 4,
+    date = 5,
+    together = 6,
+    fight = 7,
+    outside = 8
+  };
+
+  explicit Location(Manager* owner = nullptr) : m_manager(owner) {}
+
+  void Add(Dummy& dummy, const std::string& place);
+  void SetPhone(Phone* phone) { m_phone = phone; }
+  void SetBed(BedView* bed) { m_bedView = bed; }
+
+  void InitInfo();
+  void FirstDay();
+  void Moring();
+  void Evening();
+  void ReadyInDate();
+  void ReadyOutDate();
+  void Alone();
+  void TogetherWalk();
+  void SofaDate();
+  void OutDate();
+  void Fight();
+  void SitInBed();
+  void GoSofa();
+  void SleepAloneInBed();
+  void SleepTogetherInBed();
+  void OffPhone();
+  void LoadSave(const Save::GameData& save);
+
+  state m_state = state::bed;
+  CharAnim::Info m_anim;
+  Dummy* m_moring = nullptr;
+  Dummy* m_evening = nullptr;
+  Dummy* m_bed = nullptr;
+  Dummy* m_weekend = nullptr;
+  Dummy* m_current = nullptr;
+  // A label for the developer view.
+  std::string m_debug;
+
+ private:
+  void HideCurrent();
+  void ShowDummy(Dummy* d);
+  void PhoneHidden();
+  void PhoneDark();
+  void FigureHidden();
+  Manager* m_manager;
+  Phone* m_phone = nullptr;
+  BedView* m_bedView = nullptr;
+};
+
+// What the partner reads from the player; installed with the player.
+struct PlayerView : game::Single<PlayerView> {
+  std::function<float()> x;
+  std::function<float()> z;
+  std::function<bool()> follow;  // the player drifted with the world this frame
+  std::function<bool()> isMan;
+  std::function<int()> affection;
+  std::function<bool()> fightToday;
+  std::function<bool()> afternoonFight;
+  static PlayerView& Get() { return CreateInstance(); }
+};
+
+class Manager : public game::Single<Manager> {
+ public:
+  Manager();
+
+  void Connect(eng::Node& trans);
+  void InitNewName();
+  void SetName(const std::string& name);
+  const std::string& GetName() const { return m_name; }
+  const std::string& GetCallName() const { return m_name_call; }
+  const std::string& GetNamePostPosition() const { return m_name_postposition; }
+  void InitInfo();
+  void SaveCurrent(Save::GameData& data) const;
+  void LoadSave(const Save::GameData& data);
+
+  void SetPos(float x);
+  eng::Vec3 Pos() const;
+  void SetPosFromFirstDistance();
+  void SetFightPos();
+  bool MoveForward(float d, float target);
+  void Moving(float d);
+  void PlayerTogether(float d);
+  void PlayerFarAway(float d);
+  eng::Vec3 BubblePos();
+  void CheckSex(bool isMan, bool isOut);
+
+  std::string m_name;
+  std::string m_name_postposition;
+  std::string m_name_call;
+  eng::Node* m_mover = nullptr;
+  eng::Sprite* m_spriteRenderer = nullptr;
+  eng::Vec3 m_bubblePos;
+  float m_first_distance = 1.5f;
+  Location m_location{this};
+};
+
+}  // namespace Partner
