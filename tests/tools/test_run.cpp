@@ -103,3 +103,31 @@ TEST(RunTool, CommandLineExitStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The development entry boots the game's scene and walks the first morning into work.
+TEST(RunTool, DevNewGameWalksTheFirstMorning) {
+  namespace fs = std::filesystem;
+  std::string bin = std::string(EIGHTEEN_BUILD_DIR) + "/eighteen";
+  fs::path dir = fs::temp_directory_path() / "eighteen-dev-test";
+  fs::create_directories(dir);
+  std::ofstream(dir / "walk.txt") << "seconds 1\ndump " << (dir / "a.json").string()
+                                  << "\nseconds 21\ndump " << (dir / "b.json").string() << "\n";
+  ASSERT_EQ(
+      std::system((bin + " run --dev-new-game " + (dir / "walk.txt").string() + " >/dev/null 2>&1")
+                      .c_str()),
+      0);
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name);
+    return nlohmann::json::parse(in);
+  };
+  nlohmann::json a = read("a.json"), b = read("b.json");
+  EXPECT_EQ(a["game"]["day"]["row"], nlohmann::json::parse(R"(["startbed","morningliving"])"));
+  EXPECT_EQ(a["game"]["day"]["timeOfDay"], "morning");
+  EXPECT_EQ(a["game"]["player"]["money"], 10000);
+  EXPECT_EQ(b["game"]["day"]["row"][0], "inwork");  // the rooms scrolled by
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/script.h"
+#include "game/core/world.h"
+#include "game/title/new_game.h"
 
 namespace tool {
 
@@ -163,9 +165,11 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
 
 namespace {
 void Usage() {
-  std::cerr << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
-               "                    [--offline] [--assets DIR] [--scene FILE] SCRIPT\n"
-               "SCRIPT is a file of commands, or - for standard input.\n";
+  std::cerr
+      << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
+         "                    [--offline] [--assets DIR] [--scene FILE] [--dev-new-game] SCRIPT\n"
+         "SCRIPT is a file of commands, or - for standard input.\n"
+         "--dev-new-game boots the game's scene and starts a new game on the first morning.\n";
 }
 }  // namespace
 
@@ -175,6 +179,7 @@ int RunMain(const std::vector<std::string>& args) {
   opt.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/tests/fixture";
   opt.scene = "fixture.scene.xml";
   std::string script_file;
+  bool dev_new_game = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -188,6 +193,10 @@ int RunMain(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--offline") {
       opt.offline = true;
+    } else if (a == "--dev-new-game") {
+      dev_new_game = true;
+      opt.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
+      opt.scene = "scene/main.scene.xml";
     } else if (a == "--seed" && value(v)) {
       auto n = eng::text::ParseInt64(v);
       if (!n || *n < 0) return std::cerr << "eighteen run: --seed takes a whole number\n", 2;
@@ -238,6 +247,15 @@ int RunMain(const std::vector<std::string>& args) {
   if (!harness.Ok()) {
     std::cerr << "eighteen run: " << harness.Error() << "\n";
     return 1;
+  }
+  game::World world;  // ends before the engine it points into
+  if (dev_new_game) {
+    std::string error;
+    if (!game::WireGame(&error)) {
+      std::cerr << "eighteen run: " << error << "\n";
+      return 1;
+    }
+    game::StartNewGame(true, "");
   }
   std::string error;
   if (!PlayScript(harness, script, script_file, &error)) {

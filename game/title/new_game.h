@@ -1,0 +1,17 @@
+// Starting a game: wiring the managers to the loaded scene once, and the new-game sequence.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// Creates and wires every manager that exists to the scene loaded in the running engine
+// (MainGame and its children), loading the content tables. False with a message naming the
+// table and line, or the missing node, when something is broken.
+bool WireGame(std::string* error);
+
+// The new-game sequence: every subsystem reset for a new playthrough, the first day laid out,
+// the driver started. The loading page calls this; so does the development entry.
+void StartNewGame(bool isMan, const std::string& partnerName);
+
+}  // namespace game
