@@ -42,6 +42,18 @@ include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
 if(EIGHTEEN_FONT_FILES)
   list(APPEND web_package_flags "SHELL:--preload-file ${EIGHTEEN_FONT_DIR}@/assets/fonts/gen")
 endif()
+# While the boot scene is another one (the fixture), the game's own assets come along at /game
+# for the development entry (?dev=newgame); the sound scores stay behind, their audio comes.
+if(NOT web_assets_root STREQUAL "${CMAKE_SOURCE_DIR}/assets")
+  file(GLOB_RECURSE web_game_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  list(FILTER web_game_files EXCLUDE REGEX "/sound/scores/|\\.md$")
+  list(APPEND web_asset_files ${web_game_files})
+  list(APPEND web_package_flags "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/game"
+       "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.score")
+  if(EIGHTEEN_FONT_FILES)
+    list(APPEND web_package_flags "SHELL:--preload-file ${EIGHTEEN_FONT_DIR}@/game/fonts/gen")
+  endif()
+endif()
 
 # --- the wasm module --------------------------------------------------------------------------
 add_executable(eighteen_web ${WEB_SRC}/main_web.cpp)

@@ -7,8 +7,10 @@ mergeInto(LibraryManager.library, {
   $EighteenGlue: {
     // A blob: URL for a file of the preloaded package, made once per file.
     urls: {},
+    // The folder of the package the engine reads its assets from.
+    root: '/assets',
     assetUrl: function (path) {
-      var full = '/assets/' + path.replace(/^\/+/, '');
+      var full = EighteenGlue.root + '/' + path.replace(/^\/+/, '');
       if (EighteenGlue.urls[full]) return EighteenGlue.urls[full];
       var bytes;
       try {
@@ -60,7 +62,7 @@ mergeInto(LibraryManager.library, {
   eighteen_js_register_font: function (id, name, family, weight, file) {
     var path = UTF8ToString(file);
     window.eighteen.renderer.registerFont(id, UTF8ToString(name), UTF8ToString(family), weight,
-                                          path ? '/assets/' + path.replace(/^\/+/, '') : '');
+                                          path ? EighteenGlue.root + '/' + path.replace(/^\/+/, '') : '');
   },
   eighteen_js_advance: function (font, size, cp) {
     return window.eighteen.renderer.advance(font, size, cp);
@@ -163,7 +165,9 @@ mergeInto(LibraryManager.library, {
       // already there
     }
     FS.mount(IDBFS, {}, dir);
-    var fonts = EighteenGlue.fontFiles('/assets', []).map(function (path) {
+    var files = EighteenGlue.fontFiles('/assets', []);
+    if (FS.analyzePath('/game').exists) files = EighteenGlue.fontFiles('/game', files);
+    var fonts = files.map(function (path) {
       return window.eighteen.renderer.preloadFont(path, FS.readFile(path));
     });
     var loaded = new Promise(function (resolve) {
@@ -187,6 +191,12 @@ mergeInto(LibraryManager.library, {
   },
   eighteen_js_show_error: function (text) {
     window.eighteen.shell.showError(UTF8ToString(text));
+  },
+  eighteen_js_set_assets_root__deps: ['$EighteenGlue'],
+  eighteen_js_set_assets_root: function (root) { EighteenGlue.root = UTF8ToString(root); },
+  // The development entry: "?dev=newgame" starts a new game in the game's own scene.
+  eighteen_js_dev_new_game: function () {
+    return new URLSearchParams(window.location.search).get('dev') === 'newgame' ? 1 : 0;
   },
   eighteen_js_engine_started: function () { window.eighteen.shell.engineStarted(); },
 });

@@ -11,6 +11,8 @@
 #include "engine/web/web_device.h"
 #include "engine/web/web_js.h"
 #include "engine/web/web_platform.h"
+#include "game/core/world.h"
+#include "game/title/new_game.h"
 
 #ifndef EIGHTEEN_WEB_SCENE
 #define EIGHTEEN_WEB_SCENE "tests/fixture/fixture.scene.xml"
@@ -25,6 +27,7 @@ constexpr char kAssetsDir[] = "/assets";
 constexpr char kDataDir[] = "/Data";
 
 std::unique_ptr<eng::Engine> g_engine;
+std::unique_ptr<game::World> g_world;
 double g_last_ms = 0;
 
 void RunFrame() {
@@ -47,15 +50,28 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void eighteen_start() {
   if (g_engine) return;
   eng::EngineConfig config;
-  config.assets_dir = kAssetsDir;
+  // The development entry plays the game's own scene, packaged at /game beside the fixture.
+  const bool dev = eighteen_js_dev_new_game() != 0;
+  std::string scene = dev ? "scene/main.scene.xml" : EIGHTEEN_WEB_SCENE;
+  config.assets_dir = dev ? "/game" : kAssetsDir;
+  eighteen_js_set_assets_root(config.assets_dir.c_str());
   g_engine = std::make_unique<eng::Engine>(
       eng::web::MakeWebPlatform({.version = EIGHTEEN_WEB_VERSION, .data_dir = kDataDir}), config);
 
   std::string error;
-  if (!g_engine->LoadScene(EIGHTEEN_WEB_SCENE, &error)) {
+  if (!g_engine->LoadScene(scene, &error)) {
     eng::Log::Write("[web] the scene could not be loaded: " + error);
     eighteen_js_show_error(("The scene could not be loaded.\n" + error).c_str());
     return;
+  }
+  if (dev) {
+    g_world = std::make_unique<game::World>();
+    if (!game::WireGame(&error)) {
+      eng::Log::Write("[web] the game could not start: " + error);
+      eighteen_js_show_error(("The game could not start.\n" + error).c_str());
+      return;
+    }
+    game::StartNewGame(true, "");
   }
   eighteen_js_engine_started();
   g_last_ms = emscripten_get_now();

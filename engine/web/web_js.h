@@ -50,6 +50,8 @@ void eighteen_js_prepare_data(const char* mount_point);
 void eighteen_js_sync_data();
 void eighteen_js_show_error(const char* text);
 void eighteen_js_engine_started();
+void eighteen_js_set_assets_root(const char* root);
+int eighteen_js_dev_new_game();
 }
 
 namespace eng::web {

@@ -385,6 +385,45 @@ async function main() {
       if (phone) await phone.close().catch(() => {});
       rmSync(phoneProfile, {recursive: true, force: true});
     }
+
+    // The development entry: a new game in the game's own scene, the rooms scrolling by.
+    const devProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let dev = null;
+    try {
+      await test('the development entry walks the first morning', async () => {
+        dev = await chromium.launchPersistentContext(devProfile, {
+          executablePath: chromiumPath,
+          headless: true,
+          viewport: {width: 844, height: 390},
+          deviceScaleFactor: 2,
+          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+        });
+        const page = dev.pages()[0] || (await dev.newPage());
+        const devProblems = watch(page);
+        await page.goto(url + '?dev=newgame');
+        await waitForGame(page);
+        const figure = await query(page, 'MainGame/1/2/0/0');
+        check(figure && figure.active, 'the player is not shown');
+        const snapshot = () => page.evaluate(() => {
+          const c = document.getElementById('screen');
+          const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let h = 0;
+          for (let i = 0; i < d.length; i += 4 * 97) h = (h * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+          return h;
+        });
+        await page.waitForTimeout(1000);
+        const a = await snapshot();
+        await page.waitForTimeout(1500);
+        const b = await snapshot();
+        check(a !== b, 'the scene does not move');
+        await page.screenshot({path: join(screenshots, 'dev-new-game.png')});
+        check(devProblems.length === 0, devProblems.join('; '));
+      });
+    } finally {
+      if (dev) await dev.close().catch(() => {});
+      rmSync(devProfile, {recursive: true, force: true});
+    }
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);
