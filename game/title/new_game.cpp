@@ -9,6 +9,7 @@
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/views/top_bar.h"
 #include "game/views/widgets.h"
 #include "game/world/place.h"
 
@@ -39,6 +40,11 @@ bool WireGame(std::string* error) {
   if (!ingame || !places || !player || !partner || !charanim || !updater) return false;
 
   Action::Manager::CreateInstance();
+  eng::Node* top = Need(root, "MainGame/1/1/1/0", error);
+  if (!top) return false;
+  auto& bar = GameUI::Top::Manager::CreateInstance();
+  bar.Connect(*top);
+  bar.Install();
   Save::Manager::CreateInstance(*engine.GetPlatform().storage, engine.GetClock());
   Cursor::CreateInstance().Connect(*updater);
   CharAnim::Manager::CreateInstance().Connect(*charanim);

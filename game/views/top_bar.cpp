@@ -1,0 +1,312 @@
+#include "game/views/top_bar.h"
+
+#include "engine/app/engine.h"
+#include "engine/core/text.h"
+#include "engine/scene/components.h"
+#include "game/characters/player.h"
+#include "game/content/game_value.h"
+#include "game/content/manager.h"
+#include "game/flow/step_queue.h"
+#include "game/flow/time_flow.h"
+
+namespace GameUI::Top {
+
+namespace {
+eng::Label* LabelAt(eng::Node* n) {
+  return n ? n->Get<eng::Label>() : nullptr;
+}
+const eng::Color kWhite{1, 1, 1, 1};
+}  // namespace
+
+// ---- info ------------------------------------------------------------------------------------
+
+void Info::ExpressDay::Connect(eng::Node& info) {
+  m_image = info.Get<eng::Sprite>();
+  eng::Node* texts = info.Child(0);
+  m_name = LabelAt(texts ? texts->Child(0) : nullptr);
+  m_week = LabelAt(texts ? texts->Child(2) : nullptr);
+  m_day = LabelAt(texts ? texts->Child(3) : nullptr);
+  if (m_day) m_ori = m_day->color;
+}
+
+void Info::ExpressDay::Express(int day) {
+  const int w = GameValue::Timeflow_WeekDay;
+  int a = day / w;
+  bool weekend = day == w * a;
+  auto& text = TextData::Manager::Instance();
+  if (m_week) m_week->text = std::to_string(weekend ? a : a + 1);
+  if (m_day) m_day->text = text.Code(weekend ? "ui_top_weekend" : "ui_top_weekday");
+  if (m_image) m_image->SetEnabled(weekend);
+  eng::Color c = weekend ? m_ori : kWhite;
+  for (eng::Label* l : {m_name, m_week, m_day})
+    if (l) l->color = c;
+}
+
+void Info::Connect(eng::Node& info) {
+  m_node = &info;
+  eng::Node* texts = info.Child(0);
+  m_name = LabelAt(texts ? texts->Child(1) : nullptr);
+  m_day.Connect(info);
+}
+
+void Info::Day(int day) {
+  m_day.Express(day);
+  Build_Name();
+}
+
+void Info::Time(const std::string& text, bool split) {
+  size_t comma = text.find(',');
+  if (split && comma != std::string::npos) {
+    m_s_time = text.substr(0, comma);
+    m_s_action = text.substr(comma + 1);
+  } else {
+    m_s_time = text;
+  }
+  Build_Name();
+}
+
+void Info::Act(const std::string& text) {
+  m_s_action = text;
+  Build_Name();
+}
+
+std::string Info::Label() const {
+  return m_s_day + " " + m_s_time + " : " + m_s_action;
+}
+
+void Info::Build_Name() {
+  if (m_name) m_name->text = Label();
+}
+
+void Info::Active(bool on) {
+  if (m_node) m_node->SetActive(on);
+}
+
+// ---- speed controls --------------------------------------------------------------------------
+
+void Speed::Button::Connect(eng::Node* n) {
+  m_object = n;
+  m_sprite = n ? n->Get<eng::Sprite>() : nullptr;
+  if (n && n->ChildCount() > 0 && m_sprite) m_sprite->SetEnabled(false);
+}
+
+void Speed::Connect(eng::Node& speed) {
+  m_node = &speed;
+  m_play.Connect(speed.Child(1));
+  m_stop.Connect(speed.Child(2));
+  m_skip.Connect(speed.Child(3));
+}
+
+void Speed::Active(bool on) {
+  if (m_node) m_node->SetActive(on);
+}
+
+void Speed::BeIdle_PlayButton() {
+  if (m_play.m_object) m_play.m_object->SetActive(true);
+  if (m_stop.m_object) m_stop.m_object->SetActive(false);
+}
+
+void Speed::BeIdle_StopButton() {
+  if (m_stop.m_object) m_stop.m_object->SetActive(true);
+  if (m_play.m_object) m_play.m_object->SetActive(false);
+}
+
+void Speed::Press_Skip() {
+  if (m_skip.m_sprite) m_skip.m_sprite->SetEnabled(true);
+}
+
+void Speed::Release_Skip() {
+  if (m_skip.m_sprite) m_skip.m_sprite->SetEnabled(false);
+}
+
+bool Speed::IsPlay() const {
+  return m_play.m_object && m_play.m_object->ActiveSelf();
+}
+
+// ---- the bar ---------------------------------------------------------------------------------
+
+void Manager::Connect(eng::Node& top) {
+  if (eng::Node* n = top.Child(0)) m_info.Connect(*n);
+  if (eng::Node* n = top.Child(1))
+    m_affection = n->Child(0) ? n->Child(0)->Get<eng::Image>() : nullptr;
+  m_money = top.Child(2);
+  if (eng::Node* n = top.Child(3)) m_config = n->Get<eng::Collider>();
+  if (eng::Node* n = top.Child(4)) m_count = n->Child(0) ? LabelAt(n->Child(0)->Child(1)) : nullptr;
+  if (eng::Node* n = top.Child(5)) {
+    m_timeBar = n->Get<eng::Image>();
+    m_timeText = LabelAt(n->Child(0));
+  }
+  if (eng::Node* n = top.Child(8)) m_solatium = LabelAt(n->Child(0));
+  if (eng::Node* n = top.Child(9)) m_speed.Connect(*n);
+}
+
+void Manager::Enable() {
+  if (m_config) m_config->SetEnabled(true);
+}
+
+void Manager::Disable() {
+  if (m_config) m_config->SetEnabled(false);
+}
+
+void Manager::Config(bool active) {
+  if (m_config) m_config->GetNode().SetActive(active);
+}
+
+void Manager::Affection(float ratio) {
+  if (m_affection) m_affection->fill_amount = ratio;
+}
+
+void Manager::MoneyReset() {
+  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage("reset");
+}
+
+void Manager::MoneyText() {
+  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage("up");
+}
+
+void Manager::Count(int n) {
+  if (m_count) m_count->text = std::to_string(n);
+}
+
+void Manager::Percent(int day) {
+  float fill = static_cast<float>(day) / GameValue::Timeflow_EndingDay;
+  if (m_timeBar) m_timeBar->fill_amount = fill;
+  if (m_timeText) m_timeText->text = std::to_string(static_cast<int>(fill * 100)) + "%";
+}
+
+void Manager::Solatium(const std::string& text) {
+  if (m_solatium) m_solatium->text = text;
+}
+
+void Manager::Install() {
+  auto& show = Player::Show::Get();
+  show.moneyText = [](const char* r) {
+    if (Manager* m = Instance()) std::string(r) == "reset" ? m->MoneyReset() : m->MoneyText();
+  };
+  show.affectionBar = [](float v) {
+    if (Manager* m = Instance()) m->Affection(v);
+  };
+  Player::Hooks::Get().activity = [](const std::string& a) {
+    if (Manager* m = Instance()) m->m_info.Act(a);
+  };
+  auto& flow = TimeFlow::Hooks::Get();
+  flow.timeLabel = [](const std::string& time, const std::string& activity) {
+    Manager* m = Instance();
+    if (!m) return;
+    m->m_info.Time(time, false);
+    if (!activity.empty()) m->m_info.Act(activity);
+  };
+  flow.dayDisplay = [](int day) {
+    if (Manager* m = Instance()) m->m_info.Day(day), m->Percent(day);
+  };
+  flow.speedControl = [](bool walking) {
+    Manager* m = Instance();
+    if (!m) return;
+    if (walking)
+      m->m_speed.BeIdle_PlayButton();
+    else
+      m->m_speed.BeIdle_StopButton();
+  };
+}
+
+}  // namespace GameUI::Top
+
+// ---- scripts ---------------------------------------------------------------------------------
+
+namespace {
+bool QueueBusy() {
+  Action::Manager* q = Action::Manager::Instance();
+  return q && q->isWait();
+}
+TimeFlow::SceneMove* Mover() {
+  TimeFlow::Manager* m = TimeFlow::Manager::Instance();
+  return m ? &m->m_scenMover : nullptr;
+}
+long long CurrentMoney() {
+  Player::Manager* p = Player::Manager::Instance();
+  return p ? p->m_money.GetInt() : 0;
+}
+}  // namespace
+
+void s_ui_top_money_v::Describe(eng::ScriptDesc<s_ui_top_money_v>& d) {
+  d.message("reset", &s_ui_top_money_v::reset);
+  d.message("up", &s_ui_top_money_v::up);
+}
+ENG_SCRIPT(s_ui_top_money_v);
+
+void s_ui_top_money_v::OnEnable() {
+  reset();
+}
+
+void s_ui_top_money_v::Show() {
+  if (auto* l = GetNode().Get<eng::Label>()) l->text = eng::text::Format("{0:#,0}", {m_value});
+}
+
+void s_ui_top_money_v::reset() {
+  m_value = CurrentMoney();
+  Show();
+}
+
+void s_ui_top_money_v::up() {
+  if (!RoutineRunning(m_counting)) m_counting = StartRoutine(Count());
+}
+
+eng::Routine s_ui_top_money_v::Count() {
+  while (m_value < CurrentMoney()) {
+    m_value += 100;
+    Show();
+    co_await eng::Seconds{m_speed};
+  }
+  reset();
+}
+
+void s_ui_top_speed_play::OnPress() {
+  if (QueueBusy()) return;
+  if (auto* m = Mover()) m->Walk_Stop_Speed();
+}
+ENG_SCRIPT(s_ui_top_speed_play);
+
+void s_ui_top_speed_stop::OnPress() {
+  if (QueueBusy()) return;
+  if (auto* m = Mover()) m->Walk_Normal_Speed();
+}
+ENG_SCRIPT(s_ui_top_speed_stop);
+
+namespace {
+void SetScale(float s) {
+  if (eng::Engine::HasCurrent()) eng::Engine::Current().SetTimeScale(s);
+}
+float Scale() {
+  return eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().scale : 1;
+}
+GameUI::Top::Speed* TheSpeed() {
+  auto* m = GameUI::Top::Manager::Instance();
+  return m ? &m->m_speed : nullptr;
+}
+}  // namespace
+
+void s_ui_top_speed_skip::OnEnable() {
+  SetScale(1);
+}
+
+void s_ui_top_speed_skip::OnDisable() {
+  if (Scale() != 1)
+    if (auto* m = Mover()) m->End_Skip();
+  SetScale(1);
+  if (auto* s = TheSpeed()) s->Release_Skip();
+}
+
+void s_ui_top_speed_skip::OnPress() {
+  if (QueueBusy()) return;
+  if (auto* s = TheSpeed()) s->Press_Skip();
+  SetScale(10);
+  if (auto* m = Mover()) m->Start_Skip();
+}
+
+void s_ui_top_speed_skip::OnReleaseAny() {
+  if (Scale() == 1) return;
+  if (auto* s = TheSpeed()) s->Release_Skip();
+  SetScale(1);
+  if (auto* m = Mover()) m->End_Skip();
+}
+ENG_SCRIPT(s_ui_top_speed_skip);
