@@ -93,6 +93,11 @@ void Hit(Node& a, Node& b) {
 }  // namespace
 
 void Physics::Advance(Scene& scene, float dt) {
+  if (m_bodies <= 0) {
+    m_accumulator = 0;
+    m_contacts.clear();
+    return;
+  }
   m_accumulator += dt;
   // A hidden tab's long frame is already clamped; keep at most a few steps per frame.
   int budget = 50;

@@ -17,11 +17,16 @@ class Physics {
   // Runs as many fixed steps as the scaled frame time covers.
   void Advance(Scene& scene, float dt);
   int StepsRun() const { return m_steps; }
+  // Bodies in the scene; with none, no step walks the tree.
+  void BodyAdded() { ++m_bodies; }
+  void BodyRemoved() { --m_bodies; }
+  int Bodies() const { return m_bodies; }
 
  private:
   void Step(Scene& scene);
   float m_accumulator = 0;
   int m_steps = 0;
+  int m_bodies = 0;
   std::set<std::pair<const Node*, const Node*>> m_contacts;
 };
 

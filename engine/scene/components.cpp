@@ -6,6 +6,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/linebreak.h"
 #include "engine/core/text.h"
+#include "engine/physics/physics.h"
 #include "engine/render/backend.h"
 #include "engine/render/frontend.h"
 #include "engine/scene/assets.h"
@@ -237,6 +238,16 @@ void AudioSource::OnNodeActivated() {
 
 void AudioSource::OnNodeDeactivated() {
   Stop();
+}
+
+// ---- bodies ----------------------------------------------------------------------------------
+
+void Body::OnAttach() {
+  if (Engine::HasCurrent()) Engine::Current().GetPhysics().BodyAdded();
+}
+
+void Body::OnDetach() {
+  if (Engine::HasCurrent()) Engine::Current().GetPhysics().BodyRemoved();
 }
 
 }  // namespace eng

@@ -237,6 +237,11 @@ class Body : public ComponentOf<Body> {
   float restitution = 0.4f;
   float friction = 0.2f;
   bool simulated = true;
+
+ protected:
+  // The physics steps only while some body exists in the scene.
+  void OnAttach() override;
+  void OnDetach() override;
 };
 
 }  // namespace eng

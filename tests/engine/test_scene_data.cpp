@@ -227,6 +227,13 @@ TEST(Physics, BodiesFallBounceAndReportHits) {
   ASSERT_FALSE(s->hits.empty());
   EXPECT_EQ(s->hits[0], "floor");
   EXPECT_NEAR(ball->Position().y, -2.0f, 0.1f);  // comes to rest on the floor
+  // Without bodies the physics does not step at all.
+  h.GetScene().Destroy(ball);
+  h.Frames(1);
+  EXPECT_EQ(h.GetEngine().GetPhysics().Bodies(), 0);
+  int steps = h.GetEngine().GetPhysics().StepsRun();
+  h.Frames(10);
+  EXPECT_EQ(h.GetEngine().GetPhysics().StepsRun(), steps);
 }
 
 TEST(Labels, PreferredSizeIsDeterministicAndWraps) {

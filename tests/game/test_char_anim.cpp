@@ -8,18 +8,13 @@
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "game/characters/char_anim.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
 struct CharAnimTest : ::testing::Test {
   game::World world;
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    o.dt = 0.05f;
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene(0.05f)};
   eng::Node* figure = nullptr;
   CharAnim::Info info;
 

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "game/characters/partner.h"
 #include "game/content/manager.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ struct FakePhone : Partner::Phone {
 
 struct PartnerTest : ::testing::Test {
   game::World world;
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene()};
   FakeDummy morning, evening, bed, weekend;
   FakePhone phone;
   float player_x = 0;
@@ -43,8 +39,7 @@ struct PartnerTest : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = TextData::Manager::CreateInstance();
-    text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
+    auto& text = game_test::Content();
     ASSERT_TRUE(text.LoadFirst());
     h.GetScene().Root().FindPath("MainGame/1")->SetActive(true);
     CharAnim::Manager::CreateInstance().Connect(*h.GetScene().Root().FindPath("MainGame/1/2/2"));

@@ -14,6 +14,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/world/location.h"
 #include "game/world/place.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -68,18 +69,12 @@ TEST(PlaceLocation, RelayingDuringPlayKeepsFiredEventsFired) {
 
 struct PlaceTest : ::testing::Test {
   game::World world;
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene()};
   Place::Manager& places = Place::Manager::CreateInstance();
 
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = TextData::Manager::CreateInstance();
-    text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
+    auto& text = game_test::Content();
     ASSERT_TRUE(text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
     h.GetScene().Root().FindPath("MainGame/1")->SetActive(true);
     Save::Manager::CreateInstance();

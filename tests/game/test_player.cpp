@@ -8,25 +8,20 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
 struct PlayerTest : ::testing::Test {
   game::World world;
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene()};
   Player::Manager& player = Player::Manager::CreateInstance();
   std::string activity;
   bool midnight = false;
 
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = TextData::Manager::CreateInstance();
-    text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
+    auto& text = game_test::Content();
     ASSERT_TRUE(text.LoadFirst() && text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
     h.GetScene().Root().FindPath("MainGame/1")->SetActive(true);
     CharAnim::Manager::CreateInstance().Connect(*h.GetScene().Root().FindPath("MainGame/1/2/2"));

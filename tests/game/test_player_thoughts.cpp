@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/characters/player_thoughts.h"
 #include "game/content/manager.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -106,8 +107,7 @@ TEST(Monologue, GroupByEvidenceAndEveryLineBeforeARepeat) {
   EXPECT_EQ(Player::Monologue::GroupFor(1, 0), 2);
   EXPECT_EQ(Player::Monologue::GroupFor(0, 7), 1);
   EXPECT_EQ(Player::Monologue::GroupFor(0, 6), 0);
-  auto& text = TextData::Manager::CreateInstance();
-  text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
+  auto& text = game_test::Content();
   ASSERT_TRUE(text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
   Player::Monologue mono;
   mono.LoadCsv();

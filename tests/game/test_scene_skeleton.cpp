@@ -7,18 +7,12 @@
 #include "engine/app/harness.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/scene.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
-eng::HarnessOptions GameScene() {
-  eng::HarnessOptions o;
-  o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-  o.scene = "scene/main.scene.xml";
-  return o;
-}
-
 TEST(SceneSkeleton, WiredPositionsExistInTheirOrder) {
-  eng::Harness h(GameScene());
+  eng::Harness h(game_test::GameScene());
   ASSERT_TRUE(h.Ok()) << h.Error();
   eng::Node& root = h.GetScene().Root();
   eng::Node* main = root.FindChild("MainGame");
@@ -27,10 +21,10 @@ TEST(SceneSkeleton, WiredPositionsExistInTheirOrder) {
     const char* path;
     int children;
   } slots[] = {
-      {"MainGame", 7},         {"MainGame/0", 6},   {"MainGame/1", 5},     {"MainGame/1/0", 7},
-      {"MainGame/1/1", 3},     {"MainGame/1/1/1", 5}, {"MainGame/1/1/2", 22}, {"MainGame/1/2", 3},
-      {"MainGame/1/2/2/0", 2}, {"MainGame/1/2/2/1", 2}, {"MainGame/1/3", 2}, {"MainGame/1/4", 2},
-      {"MainGame/2", 4},       {"MainGame/3", 3},   {"MainGame/4", 2},     {"MainGame/5", 2},
+      {"MainGame", 7},         {"MainGame/0", 6},       {"MainGame/1", 5},      {"MainGame/1/0", 7},
+      {"MainGame/1/1", 3},     {"MainGame/1/1/1", 5},   {"MainGame/1/1/2", 22}, {"MainGame/1/2", 3},
+      {"MainGame/1/2/2/0", 2}, {"MainGame/1/2/2/1", 2}, {"MainGame/1/3", 2},    {"MainGame/1/4", 2},
+      {"MainGame/2", 4},       {"MainGame/3", 3},       {"MainGame/4", 2},      {"MainGame/5", 2},
   };
   for (auto& s : slots) {
     eng::Node* n = root.FindPath(s.path);
@@ -42,12 +36,12 @@ TEST(SceneSkeleton, WiredPositionsExistInTheirOrder) {
 }
 
 TEST(SceneSkeleton, EveryPlaceHasItsPictureAndLight) {
-  eng::Harness h(GameScene());
+  eng::Harness h(game_test::GameScene());
   ASSERT_TRUE(h.Ok()) << h.Error();
   eng::Node* places = h.GetScene().Root().FindPath("MainGame/1/0");
   ASSERT_NE(places, nullptr);
-  for (const char* key : {"startbed", "morningliving", "inwork", "eveningliving", "bed", "street",
-                          "weekliving"}) {
+  for (const char* key :
+       {"startbed", "morningliving", "inwork", "eveningliving", "bed", "street", "weekliving"}) {
     eng::Node* place = places->FindChild(key);
     ASSERT_NE(place, nullptr) << key;
     eng::Node* picture = place->Child(0);
@@ -66,7 +60,7 @@ TEST(SceneSkeleton, EveryPlaceHasItsPictureAndLight) {
 }
 
 TEST(SceneSkeleton, LightStatesShowTheirTint) {
-  eng::Harness h(GameScene());
+  eng::Harness h(game_test::GameScene());
   ASSERT_TRUE(h.Ok()) << h.Error();
   eng::Node* light = h.GetScene().Root().FindPath("MainGame/1/0/street/0/light");
   ASSERT_NE(light, nullptr);

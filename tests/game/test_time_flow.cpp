@@ -13,6 +13,7 @@
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/world/place.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -27,20 +28,13 @@ struct At : Place::Location::Data {
 
 struct TimeFlowTest : ::testing::Test {
   game::World world;
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    o.dt = 0.05f;
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene(0.05f)};
   TimeFlow::Manager* flow = nullptr;
   bool ending_seen = false;
 
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = TextData::Manager::CreateInstance();
-    text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
+    auto& text = game_test::Content();
     ASSERT_TRUE(text.LoadFirst() && text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
     eng::Node& root = h.GetScene().Root();
     root.FindPath("MainGame/1")->SetActive(true);

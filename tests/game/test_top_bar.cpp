@@ -11,16 +11,12 @@
 #include "game/flow/time_flow.h"
 #include "game/title/new_game.h"
 #include "game/views/top_bar.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
 struct TopBarTest : ::testing::Test {
-  eng::Harness h{[] {
-    eng::HarnessOptions o;
-    o.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
-    o.scene = "scene/main.scene.xml";
-    return o;
-  }()};
+  eng::Harness h{game_test::GameScene()};
   game::World world;
   GameUI::Top::Manager* bar = nullptr;
   void SetUp() override {

@@ -1,8 +1,6 @@
 // The shared widgets: warning popup, scrolling box, button feedback and the touch marker.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/scene/animator.h"
@@ -12,6 +10,7 @@
 #include "game/flow/step_queue.h"
 #include "game/views/widgets.h"
 #include "tests/engine/scene_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -54,14 +53,7 @@ struct WidgetTest : ::testing::Test {
     h = std::make_unique<eng::Harness>(testutil::Options(assets, kScene));
     ASSERT_TRUE(h->Ok()) << h->Error();
     // The code texts of the real content, for the texts the widgets show.
-    auto& text = TextData::Manager::CreateInstance();
-    text.SetReader([](std::string_view name) -> std::optional<std::string> {
-      std::ifstream in(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/" + std::string(name) + ".xml");
-      if (!in) return std::nullopt;
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      return ss.str();
-    });
+    auto& text = game_test::Content();
     ASSERT_TRUE(text.LoadFirst());
   }
   eng::Node* N(const char* path) { return h->GetScene().Resolve(path); }
