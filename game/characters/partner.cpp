@@ -4,9 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
+#include "game/characters/player.h"
 #include "game/content/game_string.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/flow/scene_ops.h"
+#include "game/touch/day_objects.h"
+#include "game/touch/touch.h"
+#include "game/views/top_bar.h"
 
 namespace Partner {
 
@@ -259,7 +264,12 @@ void Manager::Connect(eng::Node& trans) {
   if (eng::Node* figure = trans.Child(0)) {
     m_location.m_anim.Connect(*figure);
     m_spriteRenderer = figure->Get<eng::Sprite>();
+    m_heart.Connect(*figure);
   }
+  // The hearts show the player's affection level from now on.
+  Player::Show::Get().heartLevel = [](int level) {
+    if (Manager* m = Manager::Instance()) m->m_heart.Affection(level);
+  };
   eng::Vec3 p = trans.LocalPosition();
   m_bubblePos = {p.x, GameValue::Partner_Bubble_y, p.z};
 }
@@ -277,6 +287,7 @@ void Manager::SetName(const std::string& name) {
 
 void Manager::InitInfo() {
   CheckSex(!PlayerIsMan(), false);
+  Reconstruction();
   m_location.InitInfo();
 }
 
@@ -287,6 +298,7 @@ void Manager::SaveCurrent(Save::GameData& data) const {
 
 void Manager::LoadSave(const Save::GameData& data) {
   CheckSex(!data.m_player_sex, data.m_player_anim == 1);
+  Reconstruction();
   SetPos(data.m_partner_pos);
   m_location.InitInfo();
 }
@@ -365,6 +377,24 @@ void Manager::CheckSex(bool isMan, bool isOut) {
     m_location.m_anim.Out();
   else
     m_location.m_anim.In();
+}
+
+// ---- talk and the out-date seat ----------------------------------------------------------------
+
+void Manager::Load() {
+  m_talk.LoadCsv();
+  m_talk.LoadXml();
+}
+
+void Manager::DateSetting() {
+  Player::Manager* player = Player::Manager::Instance();
+  Touch::Manager* touch = Touch::Manager::Instance();
+  if (player && touch)
+    if (auto* date = touch->GetAs<Touch::Date::Base>("street", player->DatePlace()))
+      date->SitPartner();
+  m_location.OutDate();
+  if (GameUI::Top::Manager* bar = GameUI::Top::Manager::Instance()) bar->Enable();
+  Action::Scene::StartOutDate();
 }
 
 }  // namespace Partner

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "game/characters/char_anim.h"
+#include "game/characters/partner_talk.h"
 #include "game/core/world.h"
 #include "game/persistence/records/game_data.h"
 
@@ -24,6 +25,8 @@ class Dummy {
   virtual void Show(bool show) = 0;
   virtual void SetSex(bool isMan) = 0;
   virtual eng::Vec3 TalkAnchor() const = 0;
+  // Its own copy of the heart gauge shows the level 0 … 4.
+  virtual void HeartOpen(int level) {}
 };
 
 // The partner's phone on the bedside.
@@ -140,6 +143,14 @@ class Manager : public game::Single<Manager> {
   eng::Vec3 BubblePos();
   void CheckSex(bool isMan, bool isOut);
 
+  // Talk and hearts.
+  // At boot, once the content is loaded: the small-talk and voodoo tables.
+  void Load();
+  void Reconstruction() { m_talk.Reconstruction(); }
+  const Talk::Normal::Data* DummyTalk() { return m_talk.RandomData(); }
+  // The partner sits down at the out-date spot and the date begins.
+  void DateSetting();
+
   std::string m_name;
   std::string m_name_postposition;
   std::string m_name_call;
@@ -148,6 +159,8 @@ class Manager : public game::Single<Manager> {
   eng::Vec3 m_bubblePos;
   float m_first_distance = 1.5f;
   Location m_location{this};
+  Heart m_heart;
+  Talk::Manager m_talk;
 };
 
 }  // namespace Partner

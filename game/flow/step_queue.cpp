@@ -11,6 +11,7 @@ void Manager::Update() {
     m_updater.pop_front();
     // Do may add steps (they go to the back) or reset the queue (InitInfo drops this step).
     iData* running = m_current.get();
+    if (m_observer) m_observer(*running);
     running->Do();
     if (m_current.get() != running) return;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,11 +35,14 @@ class Manager : public game::Single<Manager> {
   size_t QueuedCount() const { return m_updater.size(); }
   size_t DeferredCount() const { return m_wating_update.size(); }
   std::string StateJson() const;
+  // Told of every step as it begins (developer tools and scenario tests).
+  void SetObserver(std::function<void(const iData&)> observer) { m_observer = std::move(observer); }
 
  private:
   std::deque<std::unique_ptr<iData>> m_updater;
   std::deque<std::unique_ptr<iData>> m_wating_update;
   std::unique_ptr<iData> m_current;
+  std::function<void(const iData&)> m_observer;
 };
 
 }  // namespace Action

@@ -1,8 +1,15 @@
 #include "game/flow/updater.h"
 
+#include "engine/app/engine.h"
 #include "engine/scene/components.h"
+#include "game/characters/player.h"
+#include "game/content/manager.h"
+#include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/touch/day_objects.h"
+#include "game/touch/touch.h"
+#include "game/views/top_bar.h"
 #include "game/views/widgets.h"
 
 void s_Update::Describe(eng::ScriptDesc<s_Update>& d) {
@@ -10,6 +17,10 @@ void s_Update::Describe(eng::ScriptDesc<s_Update>& d) {
   d.message("OnBlack", &s_Update::OnBlack);
   d.message("OffBlack", &s_Update::OffBlack);
   d.message("cursor", &s_Update::cursor);
+  d.message("sleepstart", &s_Update::sleepstart);
+  d.message("sleep", &s_Update::sleep);
+  d.message("sleepend", &s_Update::sleepend);
+  d.message("think", &s_Update::think);
 }
 ENG_SCRIPT(s_Update);
 
@@ -55,4 +66,115 @@ eng::Routine s_Update::CursorRoutine() {
     co_await eng::NextFrame{};
   }
   if (Cursor* c = Cursor::Instance()) c->Off();
+}
+
+// ---- the night ------------------------------------------------------------------------------
+
+namespace {
+float FrameTime() {
+  return eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
+}
+bool QueueBusy() {
+  Action::Manager* q = Action::Manager::Instance();
+  return q && q->isWait();
+}
+TimeFlow::SceneMove* Mover() {
+  TimeFlow::Manager* f = TimeFlow::Manager::Instance();
+  return f ? &f->m_scenMover : nullptr;
+}
+void Settings(bool on) {
+  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance())
+    on ? top->Enable() : top->Disable();
+}
+}  // namespace
+
+void s_Update::SetAlpha(float a) {
+  if (!m_black) return;
+  eng::Color c = m_black->color;
+  c.a = a;
+  m_black->color = c;
+}
+float s_Update::Alpha() const {
+  return m_black ? m_black->color.a : 0;
+}
+
+void s_Update::sleepstart() {
+  Settings(false);
+  if (auto* m = Mover()) m->DontMoveForce(true);
+  StartRoutine(FallAsleep());
+}
+
+void s_Update::sleep(float) {
+  StartRoutine(DarkWait());
+}
+
+void s_Update::sleepend() {
+  Settings(false);
+  StartRoutine(Waking());
+}
+
+void s_Update::think() {
+  if (Player::Manager* p = Player::Manager::Instance())
+    Action::Scene::Think(p->m_monologue.RandomText());
+}
+
+// Down to half black, with one thought on the way; the fade does not wait for the queue.
+eng::Routine s_Update::FallAsleep() {
+  OnBlack();
+  SetAlpha(0);
+  bool thought = false;
+  for (;;) {
+    co_await eng::NextFrame{};
+    SetAlpha(Alpha() + FrameTime() * adder);
+    if (!thought && Alpha() >= 0.2f) {
+      thought = true;
+      think();
+    }
+    if (Alpha() >= 0.5f) break;
+  }
+  Settings(true);
+  if (auto* m = Mover()) m->Nothing();
+  Action::Scene::Sleep();
+}
+
+// Three seconds of dark, counted only while nothing is shown.
+eng::Routine s_Update::DarkWait() {
+  OnBlack();
+  SetAlpha(0.5f);
+  if (auto* m = Mover()) m->DontMoveForce(true);
+  float timer = 0;
+  while (timer < 3) {
+    co_await eng::NextFrame{};
+    if (!QueueBusy()) timer += FrameTime();
+  }
+  if (auto* m = Mover()) m->Nothing();
+  Action::Scene::EndSleep();
+}
+
+// Back to the light while nothing is shown; then the weekend's notice and choice, and morning.
+eng::Routine s_Update::Waking() {
+  OnBlack();
+  SetAlpha(0.5f);
+  while (Alpha() > 0) {
+    co_await eng::NextFrame{};
+    if (!QueueBusy()) SetAlpha(Alpha() - FrameTime() * adder);
+  }
+  Settings(true);
+  OffBlack();
+  Touch::Manager* touch = Touch::Manager::Instance();
+  if (touch)
+    if (Touch::Data* self = touch->Get("bed", "self")) self->Show(true);
+  TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+  if (flow && flow->m_situation.IsWeekend()) {
+    if (touch)
+      if (auto* bed = touch->GetAs<Touch::Bed>("bed", "bed")) bed->Right();
+    if (flow->m_situation.CheckEnding()) {
+      std::string text;
+      if (TextData::Manager::HasInstance())
+        text = TextData::Manager::Instance().Code("message_laskweekend");
+      Action::Scene::OpenInfoMessage(text);
+    }
+    Action::Scene::DateSelect();
+  }
+  Action::Scene::Morning();
 }

@@ -1,5 +1,6 @@
 // The in-game driver on the "updater" object: ticks the scene mover and the step queue once a
-// frame, owns the night's black overlay, and fades the touch marker.
+// frame, owns the night's black overlay and its three night routines, and fades the touch
+// marker.
 #pragma once
 
 #include "engine/scene/script.h"
@@ -18,6 +19,10 @@ class s_Update : public eng::Script {
   void OnBlack();
   void OffBlack();
   void cursor();
+  void sleepstart();
+  void sleep(float time);
+  void sleepend();
+  void think();
 
   eng::Image* m_black = nullptr;
   float adder = 0.5f;
@@ -25,4 +30,9 @@ class s_Update : public eng::Script {
  private:
   eng::Routine Tick();
   eng::Routine CursorRoutine();
+  eng::Routine FallAsleep();
+  eng::Routine DarkWait();
+  eng::Routine Waking();
+  void SetAlpha(float a);
+  float Alpha() const;
 };

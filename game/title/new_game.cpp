@@ -4,12 +4,19 @@
 #include "engine/scene/scene.h"
 #include "game/characters/char_anim.h"
 #include "game/characters/partner.h"
+#include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/story/moving_talk.h"
+#include "game/title/game_state.h"
+#include "game/touch/day_objects.h"
+#include "game/touch/touch.h"
 #include "game/views/top_bar.h"
+#include "game/views/view_manager.h"
 #include "game/views/widgets.h"
 #include "game/world/place.h"
 
@@ -21,6 +28,53 @@ eng::Node* Need(eng::Node& root, const char* path, std::string* error) {
   if (!n && error) *error = std::string("the scene has no node ") + path;
   return n;
 }
+
+// The views and the pieces that call them, through the seams each piece left.
+void WireViews() {
+  GameUI::Manager& views = *GameUI::Manager::Instance();
+  Touch::Hooks::Get().highlight = [](Touch::Data* data, eng::Sprite* sprite) {
+    GameUI::Manager::Instance()->m_highlight.Touch(data, sprite);
+  };
+  auto& talk = GameData::MovingTalk::Hooks::Get();
+  talk.say = [](const std::string& text, eng::Vec3 pos, bool isPlayer) {
+    using Who = GameUI::BubbleTalk::Who;
+    GameUI::Manager::Instance()->m_bubbleTalk.MovingTalk(
+        text, pos, isPlayer ? Who::player : Who::partner, !isPlayer);
+  };
+  talk.off = [] { GameUI::Manager::Instance()->m_bubbleTalk.Off(); };
+  talk.moveTo = [](eng::Vec3 pos) { GameUI::Manager::Instance()->m_bubbleTalk.Pos(pos); };
+  auto& ui = GameUI::Hooks::Get();
+  ui.movingTalkNext = [] { GameData::MovingTalk::Manager::Instance()->NextTalk(); };
+  // Caught at night: the partner goes to sleep on the sofa and the player lies alone.
+  ui.failTalkEnded = [] {
+    if (!TimeFlow::Manager::Instance()->m_situation.IsMidNight()) return;
+    Partner::Manager::Instance()->m_location.GoSofa();
+    Touch::Manager& t = *Touch::Manager::Instance();
+    if (Touch::Data* self = t.Get("bed", "self")) self->Show(false);
+    if (auto* bed = t.GetAs<Touch::Bed>("bed", "bed")) bed->Left();
+    Player::Manager::Instance()->m_anim.Off();
+  };
+  auto& player = Player::Hooks::Get();
+  player.fightThought = [](const std::string& text, eng::Vec3 at) {
+    GameUI::Manager::Instance()->m_think.Fight(text, at);
+  };
+  player.remindThought = [](const std::string& text, eng::Vec3 at) {
+    GameUI::Manager::Instance()->m_think.Remind(text, at);
+  };
+  player.thoughtFollow = [](float d) { GameUI::Manager::Instance()->m_think.Follow(d); };
+  auto& flow = TimeFlow::Hooks::Get();
+  flow.bubbleFollow = [] { GameUI::Manager::Instance()->m_bubbleTalk.Follow(); };
+  flow.startTutorial = [] { Action::Scene::StartTutorial(); };
+  flow.waitTutorial = [] { Action::Scene::WaitTutorial(); };
+  // The partner lay down for the last night: the player's last line, then the walk out.
+  flow.partnerEndingArrived = [] {
+    const TextData::Translate* line = Player::Manager::Instance()->m_xmlData.m_ending;
+    Action::Scene::BubbleTalkPlayer(line ? line->GetText(Player::Manager::Instance()->isMan) : "");
+    Action::Scene::GoPlayerEndingPos();
+  };
+  (void)views;
+}
+
 }  // namespace
 
 bool WireGame(std::string* error) {
@@ -48,19 +102,33 @@ bool WireGame(std::string* error) {
   Save::Manager::CreateInstance(*engine.GetPlatform().storage, engine.GetClock());
   Cursor::CreateInstance().Connect(*updater);
   CharAnim::Manager::CreateInstance().Connect(*charanim);
+  // The partner first: its dummies in the places register with it as the places connect.
+  auto& thePartner = Partner::Manager::CreateInstance();
+  thePartner.Connect(*partner);
+  thePartner.Load();
+  auto& touch = Touch::Manager::CreateInstance();
+  touch.LoadStaffXml();
   auto& placeManager = Place::Manager::CreateInstance();
   placeManager.LoadPlaceXml();
   placeManager.LoadPlace(*places);
-  placeManager.InitData();
+  placeManager.InitData();  // the events look up their touchables
   auto& thePlayer = Player::Manager::CreateInstance();
   thePlayer.Connect(*player);
   thePlayer.LoadData();
   thePlayer.InitData();
-  auto& thePartner = Partner::Manager::CreateInstance();
-  thePartner.Connect(*partner);
+  eng::Node* ui = Need(root, "MainGame/1/1", error);
+  if (!ui) return false;
+  auto& views = GameUI::Manager::CreateInstance();
+  views.Connect(*ui);
+  touch.InitData();  // after the partner's heart row and the views exist
+  if (!GameData::MovingTalk::Manager::CreateInstance().LoadCsv()) {
+    if (error) *error = "the walking talks did not load (see the log)";
+    return false;
+  }
   auto& flow = TimeFlow::Manager::CreateInstance();
   flow.Connect(*updater);
   flow.InitData();
+  WireViews();
 
   // What the partner and the checks read from the player and the day.
   auto& view = Partner::PlayerView::Get();
@@ -79,22 +147,7 @@ bool WireGame(std::string* error) {
     return TimeFlow::Manager::Instance()->m_situation.IsMidNight();
   };
 
-  engine.GetScene().Publish("day", [] {
-    return TimeFlow::Manager::Instance() ? TimeFlow::Manager::Instance()->StateJson() : "null";
-  });
-  engine.GetScene().Publish("queue", [] {
-    return Action::Manager::Instance() ? Action::Manager::Instance()->StateJson() : "null";
-  });
-  engine.GetScene().Publish("player", [] {
-    Player::Manager* p = Player::Manager::Instance();
-    if (!p) return std::string("null");
-    return "{\"situation\":" + std::to_string(static_cast<int>(p->m_situation.m_eState)) +
-           ",\"money\":" + std::to_string(p->m_money.GetInt()) +
-           ",\"affection\":" + std::to_string(p->m_heart.m_affection) +
-           ",\"x\":" + std::to_string(p->PosX()) +
-           ",\"shown\":" + (p->m_anim.IsShow() ? "true" : "false") +
-           ",\"isMan\":" + (p->isMan ? "true" : "false") + "}";
-  });
+  PublishState(engine.GetScene());
   return true;
 }
 
@@ -109,9 +162,10 @@ void StartNewGame(bool isMan, const std::string& partnerName) {
   root.FindPath("MainGame/1")->SetActive(true);
   player.InitInfo();
   partner.InitInfo();
+  GameData::MovingTalk::Manager::Instance()->InitInfo();
+  Touch::Manager::Instance()->InitInfo();
   TimeFlow::Manager::Instance()->InitFirstDay();
   player.AnimOn(CharAnim::state::front);
-  player.SetPos(-1);
   root.FindPath("MainGame/1/3")->SendMessage("GameStart");
 }
 

@@ -66,14 +66,15 @@ float Manager::LocationPos() const {
   return m_location[m_current_location]->pos + place_x;
 }
 
+// The index moves on before the event runs: an event that re-lays its own list (evening falling
+// on the street) then counts itself among the fired ones. Whether that was the last is asked after
+// it ran, of the list as it is then.
 bool Manager::CurrentEvent() {
   if (IsAllClearEvent()) return true;
-  // The event may re-lay this very list; keep it alive while it runs.
-  std::shared_ptr<Data> e = m_location[m_current_location];
+  std::shared_ptr<Data> e = m_location[m_current_location];  // alive while it re-lays the list
   ++m_current_location;
-  bool last = IsAllClearEvent();
   e->Do();
-  return last;
+  return IsAllClearEvent();
 }
 
 bool Manager::IsCharacterMove() const {

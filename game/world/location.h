@@ -48,6 +48,7 @@ class Manager {
   bool CheckLocation(float player_x) const;
 
   int Index() const { return m_current_location; }
+  const std::vector<std::shared_ptr<Data>>& Events() const { return m_location; }
   size_t Size() const { return m_location.size(); }
   float Befor() const { return befor; }
 

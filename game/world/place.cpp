@@ -8,6 +8,7 @@
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
 #include "game/persistence/save_manager.h"
+#include "game/touch/touch.h"
 
 namespace Place {
 
@@ -139,8 +140,14 @@ void Data::Connect(eng::Node& trans, Data* clone) {
     m_left_x = x - half;
     m_right_x = x + half;
   }
-  // The touchables of children 1 … n come with the touch manager.
-  (void)clone;
+  // Children 1 … n are the touchables; a copy of a place shares its original's.
+  Touch::Manager* touches = Touch::Manager::Instance();
+  if (!touches) return;
+  if (clone && clone->m_trans) {
+    touches->ShareTouchs(trans.Name(), clone->m_trans->Name());
+    return;
+  }
+  for (int i = 1; i < trans.ChildCount(); ++i) touches->Add(*trans.Child(i));
 }
 
 void Data::InitData() {
@@ -214,9 +221,30 @@ eng::Vec3 Data::Position() const {
   return m_trans ? m_trans->LocalPosition() : eng::Vec3{};
 }
 
-// Touchables arrive with the touch manager; a place without them has nothing to re-create.
-void Data::CreateTouchs() {}
-void Data::LoadSaveTouchs() {}
+namespace {
+const std::vector<Touch::Data*>& TouchsOf(const eng::Node* trans) {
+  static const std::vector<Touch::Data*> none;
+  Touch::Manager* touches = Touch::Manager::Instance();
+  return touches && trans ? touches->Touchs(trans->Name()) : none;
+}
+}  // namespace
+
+// A new period: nothing touched yet, and each thing decides whether it shows.
+void Data::CreateTouchs() {
+  for (Touch::Data* t : TouchsOf(m_trans)) {
+    t->m_isTouched = false;
+    if (t->m_save) t->m_save->m_isTouch = false;
+    t->Create();
+  }
+}
+
+void Data::LoadSaveTouchs() {
+  for (Touch::Data* t : TouchsOf(m_trans)) {
+    if (!t->m_save) continue;
+    t->m_isTouched = t->m_save->m_isTouch;
+    t->Show(*t->m_save);
+  }
+}
 
 void Data::InitLoadInfo() {
   for (auto& t : m_save->m_touch) {

@@ -124,28 +124,86 @@ class Data {
   std::shared_ptr<Save::PlaceElem> m_save = std::make_shared<Save::PlaceElem>();
 };
 
+// The place classes choose their location events; their constructors and ResetLocation live
+// with the events in location_events.cpp. Each keeps its events for the whole process: a list is
+// re-laid from them, never from new ones.
 class StartBed : public Data {};
+
 class MorningLiving : public Data {
  public:
-  MorningLiving() { m_backgroud = std::make_unique<BackGround>(); }
+  class LeftDoor;
+  class DateTalk;
+  class Sofa;
+  MorningLiving();
+  void ResetLocation() override;
+
+ private:
+  std::shared_ptr<Location::Data> m_leftDoor, m_dateTalk, m_sofa;
 };
+
 class Inwork : public Data {
  public:
-  Inwork() { m_backgroud = std::make_unique<Sky>(); }
+  class HomeDoor;
+  class Work_Left;
+  class Working;
+  class Work_Right;
+  class Right_Close;
+  class RightDoor;
+  Inwork();
 };
+
 class EveningLiving : public Data {
  public:
-  EveningLiving() { m_backgroud = std::make_unique<NightWindow>(); }
+  class AfternoonFight;
+  EveningLiving();
+  // The dusk view through the window shows only in the evening.
+  void ResetLocation() override;
   NightWindow* m_nightwindow() { return static_cast<NightWindow*>(m_backgroud.get()); }
 };
-class Bed : public Data {};
+
+class Bed : public Data {
+ public:
+  class Sleep;
+  class DatePlayerSleep;
+  class DatePartnerSleep;
+  Bed();
+  void ResetLocation() override;
+
+ private:
+  std::vector<std::shared_ptr<Location::Data>> Normal;  // a night alone
+  std::vector<std::shared_ptr<Location::Data>> Date;    // the player lies down, then the partner
+};
+
 class Street : public Data {
  public:
-  Street() { m_backgroud = std::make_unique<Sky>(); }
+  class DoorClose;
+  class PlayerCafe;
+  class PlayerPark;
+  class PlayerRes;
+  class PartnerCafe;
+  class PartnerPark;
+  class PartnerRes;
+  class Night;
+  class RightDoor;
+  Street();
+  void ResetLocation() override;
+
+ private:
+  std::shared_ptr<Location::Data> m_doorClose, m_night, m_rightDoor;
+  std::shared_ptr<Location::Data> m_playerCafe, m_playerPark, m_playerRes;
+  std::shared_ptr<Location::Data> m_partnerCafe, m_partnerPark, m_partnerRes;
 };
+
 class WeekLiving : public Data {
  public:
-  WeekLiving() { m_backgroud = std::make_unique<TwoWindow>(); }
+  class DateTalk;
+  class Sofa;
+  class SunRise;
+  WeekLiving();
+  void ResetLocation() override;
+
+ private:
+  std::shared_ptr<Location::Data> m_dateTalk, m_sofa, m_sunRise;
 };
 
 struct Factory {

@@ -144,6 +144,7 @@ TEST_F(TimeFlowTest, PassByEventsFireOnePerFrame) {
   Place::Data* living = Place::Manager::Instance()->Get("morningliving");
   // Two events the player passes in the same frame.
   float x = -1 - living->Position().x - 0.01f;
+  living->m_location.Clear();  // only the two events of this test
   living->m_location.Add(std::make_shared<At>(x - 0.001f));
   living->m_location.Add(std::make_shared<At>(x));
   flow->m_scenMover.RecheckLocation();

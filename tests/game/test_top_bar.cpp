@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/title/new_game.h"
 #include "game/views/top_bar.h"
@@ -48,7 +49,9 @@ TEST_F(TopBarTest, WeekAndDayDisplay) {
     EXPECT_EQ(bar->m_info.m_day.m_week->text, c.week) << c.day;
     EXPECT_EQ(bar->m_info.m_day.m_day->text, Code(c.key)) << c.day;
     EXPECT_EQ(bar->m_info.m_day.m_image->Enabled(), c.badge) << c.day;
-    if (!c.badge) EXPECT_EQ(bar->m_info.m_day.m_day->color, (eng::Color{1, 1, 1, 1}));
+    if (!c.badge) {
+      EXPECT_EQ(bar->m_info.m_day.m_day->color, (eng::Color{1, 1, 1, 1}));
+    }
   }
   bar->Percent(9);
   EXPECT_FLOAT_EQ(bar->m_timeBar->fill_amount, 0.5f);
@@ -80,7 +83,9 @@ TEST_F(TopBarTest, MoneyCountsUpAndFallsAtOnce) {
 TEST_F(TopBarTest, SkipHeldRunsTheGameTenTimesFasterAndRestoresTheSpeed) {
   auto& mover = TimeFlow::Manager::Instance()->m_scenMover;
   mover.Init_SpeedAdderValue(6);
-  h.Frames(1);
+  // The buttons answer once the opening walk has brought the player in.
+  for (int i = 0; i < 600 && Action::Manager::Instance()->isWait(); ++i) h.Frames(1);
+  ASSERT_FALSE(Action::Manager::Instance()->isWait());
   ASSERT_TRUE(h.Press("MainGame/1/1/1/0/9/3"));
   EXPECT_FLOAT_EQ(h.GetEngine().GetTime().scale, 10);
   EXPECT_FLOAT_EQ(mover.m_speed, 4);

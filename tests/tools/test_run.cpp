@@ -123,10 +123,10 @@ TEST(RunTool, DevNewGameWalksTheFirstMorning) {
     return nlohmann::json::parse(in);
   };
   nlohmann::json a = read("a.json"), b = read("b.json");
-  EXPECT_EQ(a["game"]["day"]["row"], nlohmann::json::parse(R"(["startbed","morningliving"])"));
-  EXPECT_EQ(a["game"]["day"]["timeOfDay"], "morning");
+  EXPECT_EQ(a["game"]["row"], nlohmann::json::parse(R"(["startbed","morningliving"])"));
+  EXPECT_EQ(a["game"]["timeOfDay"], "morning");
   EXPECT_EQ(a["game"]["player"]["money"], 10000);
-  EXPECT_EQ(b["game"]["day"]["row"][0], "inwork");  // the rooms scrolled by
+  EXPECT_EQ(b["game"]["row"][0], "inwork");  // the rooms scrolled by
   fs::remove_all(dir);
 }
 

@@ -1,0 +1,141 @@
+#include "game/flow/scene_ops.h"
+
+#include "game/characters/player.h"
+#include "game/flow/step_queue.h"
+#include "game/flow/steps.h"
+
+namespace Action::Scene {
+namespace {
+
+template <class T>
+void Queue(std::unique_ptr<T> step) {
+  Manager::CreateInstance().Add(std::move(step));
+}
+template <class T>
+void QueuePlain() {
+  Queue(std::make_unique<T>());
+}
+
+}  // namespace
+
+using namespace Action::Helper;
+
+void OpenInfoMessage(const std::string& text) {
+  auto s = std::make_unique<InfoMessage>();
+  s->text = text;
+  Queue(std::move(s));
+}
+void OpenStore() {
+  QueuePlain<Helper::OpenStore>();
+}
+void OpenConfig() {
+  QueuePlain<Config>();
+}
+void CutInPopUp(Touch::Betray::Base& betray) {
+  auto s = std::make_unique<CutInPopup>();
+  s->m_betray = &betray;
+  Queue(std::move(s));
+}
+void StartItemInstall(Touch::Data& data) {
+  auto s = std::make_unique<ItemInstall>();
+  s->m_data = &data;
+  Queue(std::move(s));
+}
+void BubbleItem(Touch::NPC::Base& select) {
+  auto s = std::make_unique<Helper::BubbleItem>();
+  s->m_select = &select;
+  Queue(std::move(s));
+}
+void Think(const std::string& think) {
+  auto s = std::make_unique<Thinking>();
+  s->m_thinking = think;
+  Queue(std::move(s));
+}
+void Remind(const std::string& think) {
+  auto s = std::make_unique<Helper::Remind>();
+  s->m_thinks = think;
+  Queue(std::move(s));
+}
+void BubbleTalkPlayer(const std::string& talk) {
+  auto s = std::make_unique<BubbleTalk>();
+  s->m_talk = talk;
+  if (Player::Manager* p = Player::Manager::Instance()) s->m_pos = p->BubblePos();
+  s->m_who = BubbleTalk::Who::player;
+  Queue(std::move(s));
+}
+void BubbleTalkNpc(const std::string& talk, eng::Vec3 pos) {
+  auto s = std::make_unique<BubbleTalk>();
+  s->m_talk = talk;
+  s->m_pos = pos;
+  s->m_who = BubbleTalk::Who::npc;
+  Queue(std::move(s));
+}
+void MovingTalk() {
+  QueuePlain<MovingTalkInDate>();
+}
+void DontMove(float time, std::unique_ptr<iData> updatedata) {
+  auto s = std::make_unique<DontMoveSec>();
+  s->second = time;
+  s->data = std::move(updatedata);
+  Queue(std::move(s));
+}
+void StartTutorial() {
+  QueuePlain<Helper::StartTutorial>();
+}
+void WaitTutorial() {
+  QueuePlain<Helper::WaitTutorial>();
+}
+void StartWorking() {
+  QueuePlain<WorkingStart>();
+}
+void Working() {
+  QueuePlain<Helper::Working>();
+}
+void DateSelect() {
+  QueuePlain<SelectWeek>();
+}
+void StartOutDate() {
+  QueuePlain<OutDateStart>();
+}
+void OutDate() {
+  QueuePlain<Helper::OutDate>();
+}
+void StartInDate() {
+  QueuePlain<InDateStart>();
+}
+void InDate() {
+  QueuePlain<Helper::InDate>();
+}
+void DateTalking(Touch::Date::Base& date) {
+  auto s = std::make_unique<Helper::DateTalking>();
+  s->m_date = &date;
+  Queue(std::move(s));
+}
+void StartSleep() {
+  QueuePlain<Helper::StartSleep>();
+}
+void Sleep() {
+  QueuePlain<Helper::Sleep>();
+}
+void EndSleep() {
+  QueuePlain<Helper::EndSleep>();
+}
+void Morning() {
+  QueuePlain<Helper::Morning>();
+}
+void WakeUp() {
+  QueuePlain<Helper::WakeUp>();
+}
+void GoEnding(const std::string& name) {
+  auto s = std::make_unique<EndingScene>();
+  s->name = name;
+  Queue(std::move(s));
+}
+void GoPartnerEndingPos() {
+  QueuePlain<EndingPartner>();
+}
+void GoPlayerEndingPos() {
+  QueuePlain<EndingPlayer>();
+}
+
+}  // namespace Action::Scene

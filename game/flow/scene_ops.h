@@ -1,0 +1,68 @@
+// The one door into the step queue: each operation makes one step, fills its fields and queues
+// it. None of them runs anything at once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "game/flow/step.h"
+
+namespace Touch {
+class Data;
+namespace Date {
+class Base;
+}
+namespace NPC {
+class Base;
+}
+namespace Betray {
+class Base;
+}
+}  // namespace Touch
+
+namespace Action::Scene {
+
+// Views and popups of play.
+void OpenInfoMessage(const std::string& text);
+void OpenStore();
+void OpenConfig();
+void CutInPopUp(Touch::Betray::Base& betray);
+void StartItemInstall(Touch::Data& data);
+void BubbleItem(Touch::NPC::Base& select);
+
+// Talk and thought.
+void Think(const std::string& think);
+void Remind(const std::string& think);
+// The player's line, at the player's bubble anchor as it is now.
+void BubbleTalkPlayer(const std::string& talk);
+void BubbleTalkNpc(const std::string& talk, eng::Vec3 pos);
+// The walking talk after a date (home or the date place).
+void MovingTalk();
+
+// Held-back steps: `updatedata` runs once the scene mover has walked `time` units.
+void DontMove(float time, std::unique_ptr<iData> updatedata);
+
+// The day's sequences.
+void StartTutorial();
+void WaitTutorial();
+void StartWorking();
+void Working();
+void DateSelect();
+void StartOutDate();
+void OutDate();
+void StartInDate();
+void InDate();
+void DateTalking(Touch::Date::Base& date);
+void StartSleep();
+void Sleep();
+void EndSleep();
+void Morning();
+void WakeUp();
+
+// Endings: "" is the ending the rules choose, any other name a special ending.
+void GoEnding(const std::string& name = "");
+void GoPartnerEndingPos();
+void GoPlayerEndingPos();
+
+}  // namespace Action::Scene

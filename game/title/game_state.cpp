@@ -1,0 +1,142 @@
+#include "game/title/game_state.h"
+
+#include <string>
+
+#include "engine/core/text.h"
+#include "engine/scene/components.h"
+#include "engine/scene/scene.h"
+#include "game/characters/partner.h"
+#include "game/characters/player.h"
+#include "game/flow/step_queue.h"
+#include "game/flow/time_flow.h"
+#include "game/touch/touch.h"
+#include "game/views/top_bar.h"
+#include "game/views/view_manager.h"
+
+namespace game {
+namespace {
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+std::string Num(float f) {
+  return eng::text::FloatToString(f);
+}
+std::string Str(const std::string& s) {
+  return eng::text::JsonQuote(s);
+}
+
+const char* SituationName(Player::Situation::State s) {
+  static const char* kNames[] = {"Nothing", "Work", "DateIn", "DateOut", "AloneIn", "AloneOut"};
+  int i = static_cast<int>(s);
+  return i >= 0 && i < 6 ? kNames[i] : "Nothing";
+}
+const char* DateName(Player::Situation::OutDate d) {
+  static const char* kNames[] = {"nothing", "Park", "Cafe", "Res"};
+  int i = static_cast<int>(d);
+  return i >= 0 && i < 4 ? kNames[i] : "nothing";
+}
+const char* PartnerStateName(Partner::Location::state s) {
+  static const char* kNames[] = {"nothing", "moringsofa", "eveningsofa", "weeksofa", "bed",
+                                 "date",    "together",   "fight",       "outside"};
+  int i = static_cast<int>(s);
+  return i >= 0 && i < 9 ? kNames[i] : "nothing";
+}
+
+// One field of the day cycle's state object, e.g. "row".
+std::string DayField(const char* key) {
+  TimeFlow::Manager* f = TimeFlow::Manager::Instance();
+  if (!f) return "null";
+  const TimeFlow::Situation& s = f->m_situation;
+  std::string k = key;
+  if (k == "day") return std::to_string(s.m_current_Day);
+  if (k == "timeOfDay") {
+    static const char* kTimes[] = {"morning", "evening", "midnight"};
+    return Str(kTimes[static_cast<int>(s.m_eState)]);
+  }
+  if (k == "weekend") return Bool(s.IsWeekend());
+  if (k == "row") {
+    std::string row = "[";
+    for (const std::string& name : f->RowNames()) row += (row.size() > 1 ? "," : "") + Str(name);
+    return row + "]";
+  }
+  static const char* kModes[] = {"nothing", "force", "timer"};
+  const TimeFlow::SceneMove& m = f->m_scenMover;
+  return "{\"mode\":" + Str(kModes[static_cast<int>(m.m_dontmove)]) +
+         ",\"speed\":" + Num(m.m_speed) + ",\"setting\":" + std::to_string(m.m_speed_adder) +
+         ",\"wait\":" + Num(m.m_wait_time) + "}";
+}
+
+std::string PlayerState() {
+  Player::Manager* p = Player::Manager::Instance();
+  if (!p) return "null";
+  const Player::Situation& s = p->m_situation;
+  return "{\"situation\":" + Str(SituationName(s.m_eState)) +
+         ",\"date\":" + Str(DateName(s.m_eDate)) + ",\"fight\":" + Bool(s.IsFightToday()) +
+         ",\"afternoonFight\":" + Bool(s.m_afternoon_fight) +
+         ",\"money\":" + std::to_string(p->m_money.GetInt()) +
+         ",\"affection\":" + std::to_string(p->m_heart.m_affection) +
+         ",\"heart\":" + std::to_string(p->m_heart.m_affection_div) +
+         ",\"mood\":" + std::to_string(p->m_mood.m_value) + ",\"x\":" + Num(p->PosX()) +
+         ",\"shown\":" + Bool(p->m_anim.IsShow()) + ",\"isMan\":" + Bool(p->isMan) +
+         ",\"outdoor\":" + Bool(!p->m_anim.IsIn()) + "}";
+}
+
+std::string PartnerState() {
+  Partner::Manager* p = Partner::Manager::Instance();
+  if (!p) return "null";
+  return "{\"name\":" + Str(p->GetName()) +
+         ",\"state\":" + Str(PartnerStateName(p->m_location.m_state)) +
+         ",\"x\":" + Num(p->Pos().x) + ",\"shown\":" + Bool(p->m_location.m_anim.IsShow()) + "}";
+}
+
+std::string TopBarState() {
+  GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
+  Player::Manager* p = Player::Manager::Instance();
+  TimeFlow::Manager* f = TimeFlow::Manager::Instance();
+  if (!top) return "null";
+  auto text = [](eng::Label* l) { return l ? Str(l->text) : std::string("null"); };
+  const GameUI::Top::Info& info = top->m_info;
+  return "{\"day\":" + text(info.m_day.m_day) + ",\"week\":" + text(info.m_day.m_week) +
+         ",\"time\":" + Str(info.m_s_time) + ",\"activity\":" + Str(info.m_s_action) +
+         ",\"money\":" + (p ? std::to_string(p->m_money.GetInt()) : "null") +
+         ",\"affection\":" + (p ? std::to_string(p->m_heart.m_affection) : "null") +
+         ",\"speed\":" + (f ? std::to_string(f->m_scenMover.m_speed_adder) : "null") +
+         ",\"playing\":" + Bool(top->m_speed.IsPlay()) + "}";
+}
+
+std::string HistoryState() {
+  Player::Manager* p = Player::Manager::Instance();
+  if (!p) return "null";
+  std::string queues = "[";
+  for (size_t i = 0; i < p->m_history.m_checkers.size(); ++i) {
+    if (i) queues += ",";
+    queues += std::to_string(p->m_history.m_checkers[i] ? p->m_history.m_checkers[i]->Size() : 0);
+  }
+  return "{\"number\":" + std::to_string(p->m_history.m_number) + ",\"queues\":" + queues + "]}";
+}
+
+}  // namespace
+
+void PublishState(eng::Scene& scene) {
+  for (const char* key : {"day", "timeOfDay", "weekend", "row", "mover"})
+    scene.Publish(key, [key] { return DayField(key); });
+  scene.Publish("queue", [] {
+    return Action::Manager::Instance() ? Action::Manager::Instance()->StateJson() : "null";
+  });
+  scene.Publish("player", PlayerState);
+  scene.Publish("partner", PartnerState);
+  scene.Publish("topbar", TopBarState);
+  scene.Publish("history", HistoryState);
+  scene.Publish("touch", [] {
+    return Touch::Manager::Instance() ? Touch::Manager::Instance()->StateJson() : "null";
+  });
+  scene.Publish("views", [] {
+    return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->ViewsJson() : "null";
+  });
+  scene.Publish("bubble", [] {
+    return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->BubbleJson() : "null";
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,806 @@
+#include "game/views/bubbles.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/core/text.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/assets.h"
+#include "engine/scene/components.h"
+#include "engine/scene/scene.h"
+#include "game/characters/partner.h"
+#include "game/characters/player.h"
+#include "game/content/game_value.h"
+#include "game/flow/step_queue.h"
+#include "game/views/view_manager.h"
+
+namespace GameUI {
+
+namespace {
+
+eng::Label* LabelAt(eng::Node* n) {
+  return n ? n->Get<eng::Label>() : nullptr;
+}
+
+// A sprite's size in its node's local frame (its node's scale applied).
+eng::Vec2 SpriteSize(const eng::Node* n) {
+  if (!n) return {};
+  const eng::Sprite* s = n->Get<eng::Sprite>();
+  if (!s || !s->picture) return {};
+  eng::Vec3 sc = n->LocalScale();
+  return {s->picture->size.x * sc.x, s->picture->size.y * sc.y};
+}
+
+// How far a piece's picture reaches below and above its node's y, in its parent's frame.
+eng::Vec2 Extent(const eng::Node* n) {
+  const eng::Sprite* s = n ? n->Get<eng::Sprite>() : nullptr;
+  if (!s || !s->picture) return {};
+  float h = SpriteSize(n).y, y = n->LocalPosition().y;
+  return {y - h * s->picture->pivot.y, y + h * (1 - s->picture->pivot.y)};
+}
+
+void SetLocalY(eng::Node* n, float y) {
+  if (!n) return;
+  eng::Vec3 p = n->LocalPosition();
+  p.y = y;
+  n->SetLocalPosition(p);
+}
+
+// Moves a bubble to a world point in the plane; its depth stays the view's, so the view's
+// buttons keep taking presses before the world behind.
+void PlaceAt(eng::Node* n, eng::Vec3 world) {
+  if (!n) return;
+  float z = n->LocalPosition().z;
+  n->SetPosition(world);
+  eng::Vec3 p = n->LocalPosition();
+  p.z = z;
+  n->SetLocalPosition(p);
+}
+
+// The label's wrapped height in world units: labels sit in canvas units (x 0.01).
+float BoxHeight(const eng::Label* label) {
+  return label ? label->PreferredHeight() * 0.01f : 0;
+}
+
+void Release(std::string_view step) {
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(step);
+}
+
+void StoreShortcut(bool on) {
+  if (auto& hook = Hooks::Get().storeShortcut) hook(on);
+}
+
+// How far a bubble's middle may go from the view's centre.
+float Limit(float half_width) {
+  return GameValue::Camera_Helf - half_width - 0.1f;
+}
+
+}  // namespace
+
+// ---- BubbleMid ------------------------------------------------------------------------------
+
+void BubbleMid::Connect(eng::Node& transform) {
+  m_gameObject = &transform;
+  m_top = transform.Child(0);
+  m_bot = transform.Child(1);
+  m_triangle = m_bot ? m_bot->Child(0) : nullptr;
+  m_mid = transform.Child(2);
+  m_text = LabelAt(m_mid ? m_mid->Child(0) : nullptr);
+  createMid();
+}
+
+void BubbleMid::createMid() {
+  if (m_triangle) m_triangle_pos = m_triangle->LocalPosition();
+  // The pointer's tip lands on the bubble's origin, so the anchor is where it points.
+  float tip = m_triangle_pos.y - SpriteSize(m_triangle).x * 0.5f;
+  m_bot_size = SpriteSize(m_bot).y * 0.5f - tip;
+  SetLocalY(m_bot, -tip);
+  if (m_mid) {
+    eng::Vec3 z = m_mid->LocalPosition();
+    m_mid->SetLocalPosition({0, 0, z.z});
+    m_mid->SetActive(true);
+    m_mid_ori = m_mid->LocalPosition();
+    if (const eng::Image* box = m_mid->Get<eng::Image>()) m_mid_rect = box->size;
+  }
+  m_box_size_x_half = m_mid_rect.x * 0.5f;
+}
+
+void BubbleMid::triangle(bool left) {
+  m_triangleLeft = left;
+  if (!m_triangle) return;
+  m_triangle->SetLocalPosition({left ? -1.5f : 1.5f, m_triangle_pos.y, m_triangle_pos.z});
+  m_triangle->SetLocalEuler({0, left ? 180.0f : 0.0f, 270});
+}
+
+bool BubbleMid::correction(eng::Vec3& pos) {
+  float limit = Limit(m_box_size_x_half);
+  // Pushed in from an edge, the pointer stays on the speaker's side.
+  if (pos.x > limit) {
+    pos.x = limit;
+    m_triangleLeft = false;
+    if (m_triangle) {
+      m_triangle->SetLocalPosition({1.5f, m_triangle_pos.y, m_triangle_pos.z});
+      m_triangle->SetLocalEuler({0, 180, 270});
+    }
+    return true;
+  }
+  if (pos.x < -limit) {
+    pos.x = -limit;
+    m_triangleLeft = true;
+    if (m_triangle) {
+      m_triangle->SetLocalPosition({-1.5f, m_triangle_pos.y, m_triangle_pos.z});
+      m_triangle->SetLocalEuler({0, 0, 270});
+    }
+    return true;
+  }
+  return false;
+}
+
+void BubbleMid::Init(eng::Vec3 pos, const std::string& talk, bool triangleLeft) {
+  if (!correction(pos)) triangle(triangleLeft);
+  PlaceAt(m_gameObject, pos);
+  m_talk = talk;
+  m_builder = talk;
+  setText(1);
+}
+
+void BubbleMid::Init_Nocorrection(eng::Vec3 pos, const std::string& talk) {
+  triangle(true);
+  PlaceAt(m_gameObject, pos);
+  m_talk = talk;
+  m_builder = talk;
+  setText(1);
+}
+
+void BubbleMid::setText(int n) {
+  int length = static_cast<int>(eng::text::U16Length(m_talk));
+  m_current_text = std::min(n, length);
+  if (!m_text) return;
+  m_text->text = eng::text::U16Prefix(m_talk, m_current_text);
+  float height = BoxHeight(m_text);
+  m_mid_rect.y = height;
+  if (!m_mid) return;
+  if (eng::Image* box = m_mid->Get<eng::Image>()) box->size = m_mid_rect;
+  float box_y = height * 0.5f + m_bot_size - 0.5f + 0.1f;
+  SetLocalY(m_mid, box_y);
+  float bot_y = m_bot ? m_bot->LocalPosition().y : 0;
+  SetLocalY(m_top, box_y + (box_y - bot_y - 0.1f));
+}
+
+bool BubbleMid::Speech() {
+  if (IsAllShown()) return false;
+  setText(m_current_text + 1);
+  return true;
+}
+
+void BubbleMid::SpeechAll() {
+  setText(static_cast<int>(eng::text::U16Length(m_talk)));
+}
+
+bool BubbleMid::IsAllShown() const {
+  return m_current_text >= static_cast<int>(eng::text::U16Length(m_talk));
+}
+
+void BubbleMid::SetPos(eng::Vec3 pos) {
+  correction(pos);
+  PlaceAt(m_gameObject, pos);
+}
+
+void BubbleMid::AddPosY(float y) {
+  if (!m_gameObject) return;
+  eng::Vec3 p = m_gameObject->LocalPosition();
+  p.y += y;
+  m_gameObject->SetLocalPosition(p);
+}
+
+float BubbleMid::GapTopBot() const {
+  if (!m_top || !m_bot) return 0;
+  return m_top->LocalPosition().y - m_bot->LocalPosition().y;
+}
+
+void BubbleMid::On() {
+  if (m_gameObject) m_gameObject->SetActive(true);
+}
+
+void BubbleMid::Off() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+}
+
+BubbleMid BubbleMid::Clone(eng::Node& parent) const {
+  BubbleMid copy;
+  if (!m_gameObject || !m_gameObject->GetScene()) return copy;
+  eng::Node* node = m_gameObject->GetScene()->Instantiate(*m_gameObject, &parent);
+  if (!node) return copy;
+  // The copy is measured as it is now; keep this bubble's measures instead.
+  copy = *this;
+  copy.m_gameObject = node;
+  copy.m_top = node->Child(0);
+  copy.m_bot = node->Child(1);
+  copy.m_triangle = copy.m_bot ? copy.m_bot->Child(0) : nullptr;
+  copy.m_mid = node->Child(2);
+  copy.m_text = LabelAt(copy.m_mid ? copy.m_mid->Child(0) : nullptr);
+  return copy;
+}
+
+void BubbleMid::SetSortingLayer(const eng::Sprite& sprite) {
+  if (!m_gameObject) return;
+  std::vector<eng::SortKey*> keys;
+  m_gameObject->Walk([&](eng::Node& n) {
+    for (auto* c : n.GetAll<eng::Sprite>()) keys.push_back(&c->sort);
+    for (auto* c : n.GetAll<eng::Image>()) keys.push_back(&c->sort);
+    for (auto* c : n.GetAll<eng::Label>()) keys.push_back(&c->sort);
+  });
+  if (keys.empty()) return;
+  // The pieces keep their order among themselves, the lowest just above the sprite.
+  int base = (*std::min_element(keys.begin(), keys.end(), [](auto* a, auto* b) {
+               return a->order < b->order;
+             }))->order;
+  for (eng::SortKey* k : keys) *k = {sprite.sort.layer, sprite.sort.order + 1 + k->order - base};
+}
+
+void BubbleMid::SetSortingLayer(const std::string& layer) {
+  if (!m_gameObject || !m_gameObject->GetScene()) return;
+  int index = m_gameObject->GetScene()->LayerIndex(layer);
+  if (index < 0) return;
+  eng::Sprite probe;
+  probe.sort = {index, -1};
+  SetSortingLayer(probe);
+}
+
+bool BubbleMid::IsShown() const {
+  return m_gameObject && m_gameObject->ActiveInHierarchy();
+}
+
+std::string BubbleMid::ShownText() const {
+  return m_text ? m_text->text : std::string();
+}
+
+eng::Vec3 BubbleMid::Position() const {
+  return m_gameObject ? m_gameObject->Position() : eng::Vec3{};
+}
+
+// ---- BubbleTalk -----------------------------------------------------------------------------
+
+void BubbleTalk::Connect(eng::Node& view) {
+  m_gameObject = &view;
+  if (eng::Node* bubble = view.Child(0)) m_talk.Connect(*bubble);
+}
+
+void BubbleTalk::open(const std::string& talk, eng::Vec3 pos, Who who, bool left,
+                      const char* request) {
+  if (!m_gameObject) return;
+  m_gameObject->SetActive(true);
+  m_who = who;
+  m_talk.Init(pos, talk, left);
+  m_gameObject->SendMessage(request);
+}
+
+void BubbleTalk::Talk(const std::string& talk, eng::Vec3 pos, Who who, bool left) {
+  open(talk, pos, who, left, "talk");
+}
+
+void BubbleTalk::MovingTalk(const std::string& talk, eng::Vec3 pos, Who who, bool left) {
+  open(talk, pos, who, left, "movingtalk");
+}
+
+void BubbleTalk::FailTalk(const std::string& talk, eng::Vec3 pos, Who who) {
+  open(talk, pos, who, true, "fail");
+}
+
+void BubbleTalk::Off() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+}
+
+void BubbleTalk::Pos(eng::Vec3 pos) {
+  m_talk.SetPos(pos);
+}
+
+void BubbleTalk::Follow() {
+  if (!IsShown()) return;
+  if (m_who == Who::player) {
+    if (Player::Manager* p = Player::Manager::Instance()) m_talk.SetPos(p->BubblePos());
+  } else if (m_who == Who::partner) {
+    if (Partner::Manager* p = Partner::Manager::Instance()) m_talk.SetPos(p->BubblePos());
+  }
+}
+
+bool BubbleTalk::IsShown() const {
+  return m_gameObject && m_gameObject->ActiveInHierarchy();
+}
+
+std::string BubbleTalk::ShownText() const {
+  return m_talk.ShownText();
+}
+
+// ---- Think ----------------------------------------------------------------------------------
+
+void Think::Connect(eng::Node& view) {
+  m_gameObject = &view;
+  m_pos = view.Child(0);
+  m_text = LabelAt(m_pos ? m_pos->Child(1) : nullptr);
+}
+
+void Think::open(const std::string& text, eng::Vec3 pos, const char* request) {
+  if (!m_gameObject) return;
+  m_gameObject->SetActive(true);
+  // The cloud sits left of the head so its tail points down at it.
+  m_pos_follow = {pos.x - 0.6f, pos.y, pos.z};
+  PlaceAt(m_pos, m_pos_follow);
+  Init(text);
+  m_gameObject->SendMessage(request);
+}
+
+void Think::Thinking(const std::string& text, eng::Vec3 pos) {
+  open(text, pos, "think");
+}
+
+void Think::Fight(const std::string& text, eng::Vec3 pos) {
+  open(text, pos, "fight");
+}
+
+void Think::Remind(const std::string& text, eng::Vec3 pos) {
+  open(text, pos, "remind");
+}
+
+void Think::Follow(float d) {
+  if (!IsShown()) return;
+  m_pos_follow.x += d;
+  PlaceAt(m_pos, m_pos_follow);
+}
+
+void Think::Init(const std::string& text) {
+  m_talk = text;
+  current_count = 0;
+  if (m_text) m_text->text.clear();
+}
+
+bool Think::Speech() {
+  ++current_count;
+  int length = static_cast<int>(eng::text::U16Length(m_talk));
+  if (current_count > length) return false;
+  if (m_text) m_text->text = eng::text::U16Prefix(m_talk, current_count);
+  return true;
+}
+
+void Think::AllSpeech() {
+  if (m_text) m_text->text = m_talk;
+  current_count = static_cast<int>(eng::text::U16Length(m_talk)) + 1;
+}
+
+void Think::Off() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+}
+
+bool Think::IsShown() const {
+  return m_gameObject && m_gameObject->ActiveInHierarchy();
+}
+
+bool Think::IsAllShown() const {
+  return current_count >= static_cast<int>(eng::text::U16Length(m_talk));
+}
+
+std::string Think::ShownText() const {
+  return m_text ? m_text->text : std::string();
+}
+
+// ---- BubbleItem -----------------------------------------------------------------------------
+
+void BubbleItem::Connect(eng::Node& view) {
+  m_gameObject = &view;
+  m_pos = view.Child(0);
+  m_top = m_pos ? m_pos->Child(0) : nullptr;
+  m_bot = m_pos ? m_pos->Child(1) : nullptr;
+  m_mid = m_pos ? m_pos->Child(2) : nullptr;
+  m_text = LabelAt(m_mid ? m_mid->Child(0) : nullptr);
+  m_bot_half = SpriteSize(m_bot).y * 0.5f;
+  if (m_mid) {
+    m_mid_ori = m_mid->LocalPosition();
+    if (const eng::Image* box = m_mid->Get<eng::Image>()) m_mid_rect = box->size;
+  }
+  m_box_size_x_half = m_mid_rect.x * 0.5f;
+}
+
+void BubbleItem::Talk(Touch::NPC::Base& npc) {
+  m_npc = &npc;
+  auto& hooks = Hooks::Get();
+  eng::Vec3 pos = hooks.npcSignPos ? hooks.npcSignPos(npc) : eng::Vec3{};
+  open(hooks.npcOffer ? hooks.npcOffer(npc) : std::string(), pos);
+}
+
+void BubbleItem::Talk(const std::string& text, eng::Vec3 pos) {
+  m_npc = nullptr;
+  open(text, pos);
+}
+
+void BubbleItem::open(const std::string& text, eng::Vec3 pos) {
+  if (!m_gameObject) return;
+  pos.z = 0;
+  float limit = Limit(m_box_size_x_half);
+  pos.x = std::clamp(pos.x, -limit, limit);
+  m_gameObject->SetActive(true);
+  PlaceAt(m_pos, pos);
+  m_talk = text;
+  m_builder = text;
+  setText();
+  StoreShortcut(true);
+  m_gameObject->SendMessage("talk");
+}
+
+void BubbleItem::setText() {
+  if (!m_text) return;
+  m_text->text = m_talk;
+  float height = BoxHeight(m_text);
+  m_mid_rect.y = height;
+  if (eng::Image* box = m_mid ? m_mid->Get<eng::Image>() : nullptr) box->size = m_mid_rect;
+  // Stacked from the bottom up: the buttons' piece on the anchor, the text, the cap.
+  SetLocalY(m_bot, m_bot_half);
+  float box_y = 2 * m_bot_half + height * 0.5f;
+  SetLocalY(m_mid, box_y);
+  SetLocalY(m_top, box_y + height * 0.5f - 0.2f);
+}
+
+void BubbleItem::answer(bool yes) {
+  Off();
+  if (m_npc)
+    if (auto& hook = Hooks::Get().npcAnswer) hook(*m_npc, yes);
+  m_npc = nullptr;
+  StoreShortcut(false);
+}
+
+void BubbleItem::Yes() {
+  answer(true);
+}
+
+void BubbleItem::No() {
+  answer(false);
+}
+
+void BubbleItem::Off() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+}
+
+bool BubbleItem::IsShown() const {
+  return m_gameObject && m_gameObject->ActiveInHierarchy();
+}
+
+std::string BubbleItem::ShownText() const {
+  return m_text ? m_text->text : std::string();
+}
+
+eng::Vec3 BubbleItem::Position() const {
+  return m_pos ? m_pos->Position() : eng::Vec3{};
+}
+
+// ---- HighLight ------------------------------------------------------------------------------
+
+void HighLight::Connect(eng::Node& view) {
+  m_myObject = &view;
+  view.SetActive(false);
+}
+
+void HighLight::Touch(Touch::Data* data, eng::Sprite* sprite) {
+  m_touchData = data;
+  m_renderer = sprite;
+}
+
+void HighLight::On(bool on) {
+  // Switching off through On must not leave a sprite raised.
+  if (!on) {
+    Off();
+    return;
+  }
+  if (m_isOn) return;
+  m_isOn = true;
+  if (m_myObject) m_myObject->SetActive(true);
+  if (m_renderer) {
+    layer = m_renderer->sort.order;
+    m_renderer->sort.order = 51;
+  }
+}
+
+void HighLight::Off() {
+  if (!m_isOn) return;
+  m_isOn = false;
+  if (m_myObject) m_myObject->SetActive(false);
+  if (m_renderer) m_renderer->sort.order = layer;
+}
+
+}  // namespace GameUI
+
+// ---- scripts --------------------------------------------------------------------------------
+
+namespace {
+
+enum Kind { kTalk = 0, kFail = 1, kMoving = 2, kThink = 0, kFight = 1, kRemind = 2 };
+
+float FrameTime() {
+  return eng::Engine::Current().GetTime().dt;
+}
+
+GameUI::Manager* Views() {
+  return GameUI::Manager::Instance();
+}
+
+// The whole screen, so a tap anywhere reads on; the walking talk leaves the world touchable.
+constexpr eng::Vec2 kScreenArea{40, 12};
+
+}  // namespace
+
+void s_ui_bubbletalk::Describe(eng::ScriptDesc<s_ui_bubbletalk>& d) {
+  d.message("talk", &s_ui_bubbletalk::talk);
+  d.message("fail", &s_ui_bubbletalk::fail);
+  d.message("movingtalk", &s_ui_bubbletalk::movingtalk);
+}
+
+void s_ui_bubbletalk::Awake() {
+  col = GetNode().Get<eng::Collider>();
+}
+
+void s_ui_bubbletalk::OnDisable() {
+  m_routine = 0;
+}
+
+void s_ui_bubbletalk::talk() {
+  begin(kTalk);
+}
+void s_ui_bubbletalk::fail() {
+  begin(kFail);
+}
+void s_ui_bubbletalk::movingtalk() {
+  begin(kMoving);
+}
+
+void s_ui_bubbletalk::begin(int kind) {
+  if (GameUI::Manager* views = Views()) speech = &views->m_bubbleTalk;
+  if (!speech) return;
+  isSpeechEnd = false;
+  timer = 0;
+  m_kind = kind;
+  if (col) col->SetEnabled(true);
+  fitArea();
+  if (m_routine) StopRoutine(m_routine);
+  m_routine = StartRoutine(Typing(kind));
+}
+
+void s_ui_bubbletalk::fitArea() {
+  auto* box = col ? eng::ComponentCast<eng::BoxCollider>(col) : nullptr;
+  if (!box || !speech) return;
+  if (m_kind != kMoving) {
+    box->size = kScreenArea;
+    box->offset = {};
+    return;
+  }
+  // Only the bubble itself takes the press while the walk goes on under it.
+  const GameUI::BubbleMid& bubble = speech->m_talk;
+  eng::Vec3 at = bubble.Position() - GetNode().Position();
+  float bottom = GameUI::Extent(bubble.m_bot).x, top = GameUI::Extent(bubble.m_top).y;
+  box->size = {2 * bubble.m_box_size_x_half, std::max(0.9f, top - bottom)};
+  box->offset = {at.x, at.y + (top + bottom) * 0.5f};
+}
+
+void s_ui_bubbletalk::Update() {
+  if (m_kind == kMoving) fitArea();
+}
+
+eng::Routine s_ui_bubbletalk::Typing(int kind) {
+  // The keyboard sound would play while typing; there is none yet.
+  while (!isSpeechEnd) {
+    co_await eng::Seconds{GameValue::Speed_Talk};
+    if (isSpeechEnd) break;
+    if (!speech->m_talk.Speech()) isSpeechEnd = true;
+  }
+  while (timer < 1) {
+    co_await eng::NextFrame{};
+    timer += FrameTime();
+  }
+  m_routine = 0;
+  switch (kind) {
+    case kTalk:
+      speech->Off();
+      GameUI::Release("BubbleTalk");
+      break;
+    case kFail:
+      speech->Off();
+      if (auto& hook = GameUI::Hooks::Get().failTalkEnded) hook();
+      GameUI::Release("MiniGame_Fail");
+      break;
+    default:
+      if (auto& hook = GameUI::Hooks::Get().movingTalkNext) hook();
+      break;
+  }
+}
+
+void s_ui_bubbletalk::OnPress() {
+  if (!speech) return;
+  if (!isSpeechEnd) {
+    speech->m_talk.SpeechAll();
+    isSpeechEnd = true;
+  } else {
+    timer = 1;
+  }
+}
+
+void s_ui_think::Describe(eng::ScriptDesc<s_ui_think>& d) {
+  d.message("think", &s_ui_think::think);
+  d.message("fight", &s_ui_think::fight);
+  d.message("remind", &s_ui_think::remind);
+}
+
+void s_ui_think::OnDisable() {
+  m_routine = 0;
+}
+
+void s_ui_think::think() {
+  begin(kThink);
+}
+void s_ui_think::fight() {
+  begin(kFight);
+}
+void s_ui_think::remind() {
+  begin(kRemind);
+}
+
+void s_ui_think::begin(int kind) {
+  timer = 0;
+  isThinkEnd = false;
+  if (m_routine) StopRoutine(m_routine);
+  m_routine = StartRoutine(Typing(kind));
+}
+
+eng::Routine s_ui_think::Typing(int kind) {
+  GameUI::Manager* views = Views();
+  if (!views) co_return;
+  GameUI::Think& think = views->m_think;
+  while (!isThinkEnd) {
+    co_await eng::Seconds{GameValue::Speed_Talk};
+    if (isThinkEnd) break;
+    if (!think.Speech()) isThinkEnd = true;
+  }
+  while (timer < 1) {
+    co_await eng::NextFrame{};
+    timer += FrameTime();
+  }
+  m_routine = 0;
+  switch (kind) {
+    case kThink:
+      think.Off();
+      views->m_highlight.Off();
+      GameUI::Release("Thinking");
+      break;
+    case kFight:
+      GameUI::Release("EndFight");
+      think.Off();
+      break;
+    default:
+      think.Off();
+      if (Player::Manager* p = Player::Manager::Instance()) p->m_situation.BubbleOff();
+      break;
+  }
+}
+
+void s_ui_think::OnPress() {
+  if (!isThinkEnd) {
+    if (GameUI::Manager* views = Views()) views->m_think.AllSpeech();
+    isThinkEnd = true;
+  } else {
+    timer = 2;
+  }
+}
+
+// A button's own picture is its pressed look.
+void s_ui_bubbleitem_touch::show(bool on) {
+  if (auto* s = GetNode().Get<eng::Sprite>()) s->SetEnabled(on);
+  if (auto* i = GetNode().Get<eng::Image>()) i->SetEnabled(on);
+}
+void s_ui_bubbleitem_touch::Start() {
+  show(false);
+}
+void s_ui_bubbleitem_touch::OnPress() {
+  show(true);
+}
+void s_ui_bubbleitem_touch::OnRelease() {
+  show(false);
+}
+void s_ui_bubbleitem_touch::OnReleaseAny() {
+  show(false);
+}
+
+void s_ui_down_text::Describe(eng::ScriptDesc<s_ui_down_text>& d) {
+  d.field("m_label", &s_ui_down_text::m_label);
+}
+
+eng::Label* s_ui_down_text::label() const {
+  if (m_label) return m_label->Get<eng::Label>();
+  return GetNode().Get<eng::Label>();
+}
+
+void s_ui_down_text::Start() {
+  if (eng::Label* l = label()) {
+    m_kept = l->color;
+    m_down = m_kept;
+    m_down.a = std::max(0.0f, m_kept.a - 0.5f);
+    m_ready = true;
+  }
+}
+
+void s_ui_down_text::OnPress() {
+  if (eng::Label* l = label(); l && m_ready) l->color = m_down;
+}
+
+void s_ui_down_text::OnReleaseAny() {
+  if (eng::Label* l = label(); l && m_ready) l->color = m_kept;
+}
+
+void s_ui_play::Describe(eng::ScriptDesc<s_ui_play>& d) {
+  d.message("uiInfo", &s_ui_play::uiInfo);
+}
+
+void s_ui_play::uiInfo(eng::Node* templ) {
+  if (!templ || !GetNode().GetScene()) return;
+  eng::Node* copy = GetNode().GetScene()->Instantiate(*templ, &GetNode());
+  if (!copy) return;
+  copy->SetActive(true);
+  StartRoutine(Flash(copy));
+}
+
+eng::Routine s_ui_play::Flash(eng::Node* copy) {
+  for (int i = 0; i < 5; ++i) co_await eng::Seconds{0.2f};
+  if (GetNode().GetScene()) GetNode().GetScene()->Destroy(copy);
+}
+
+void s_ui_player::Describe(eng::ScriptDesc<s_ui_player>& d) {
+  d.message("Close", &s_ui_player::Close);
+}
+
+void s_ui_player::Close() {
+  GetNode().SetActive(false);
+}
+
+void s_ui_affection_up::OnRelease() {
+  if (Player::Manager* p = Player::Manager::Instance()) p->m_heart.AffectionUp();
+}
+
+void s_ui_affection_down::OnRelease() {
+  if (Player::Manager* p = Player::Manager::Instance()) p->m_heart.AffectionDown();
+}
+
+void s_ui_item_yes::OnRelease() {
+  if (GameUI::Manager* views = Views()) views->m_bubbleItem.Yes();
+  GameUI::Release("BubbleItem");
+}
+
+void s_ui_item_no::OnRelease() {
+  if (GameUI::Manager* views = Views()) views->m_bubbleItem.No();
+  GameUI::Release("BubbleItem");
+}
+
+void s_ui_item_anim::OnPress() {
+  if (auto* a = GetNode().Get<eng::Animator>(); a && a->HasState("d")) a->Play("d");
+}
+
+void s_ui_item_anim::OnReleaseAny() {
+  if (!Enabled()) return;
+  if (auto* a = GetNode().Get<eng::Animator>(); a && a->HasState("i")) a->Play("i");
+}
+
+void s_ui_item::Describe(eng::ScriptDesc<s_ui_item>& d) {
+  d.message("talk", &s_ui_item::talk);
+}
+
+void s_ui_item::talk() {
+  if (GameUI::Manager* views = Views()) m_bubble = &views->m_bubbleItem;
+}
+
+ENG_SCRIPT(s_ui_bubbletalk);
+ENG_SCRIPT(s_ui_think);
+ENG_SCRIPT(s_ui_bubbleitem_touch);
+ENG_SCRIPT(s_ui_down_text);
+ENG_SCRIPT(s_ui_play);
+ENG_SCRIPT(s_ui_player);
+ENG_SCRIPT(s_ui_affection_up);
+ENG_SCRIPT(s_ui_affection_down);
+ENG_SCRIPT(s_ui_item_yes);
+ENG_SCRIPT(s_ui_item_no);
+ENG_SCRIPT(s_ui_item_anim);
+ENG_SCRIPT(s_ui_item);

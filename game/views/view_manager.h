@@ -1,0 +1,76 @@
+// The single holder of the in-game views: wires each to its node and gives one place to reach them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/core/world.h"
+#include "game/views/bubbles.h"
+#include "game/views/info_message.h"
+#include "game/views/select_date.h"
+
+namespace eng {
+class Node;
+}
+namespace GameUI::Top {
+class Manager;
+}
+
+namespace GameUI {
+
+class Manager : public game::Single<Manager> {
+ public:
+  // The overlay group's and the view group's slots, in scene order.
+  enum Overlay { kTop = 0, kBubbleTalk, kThink, kBubbleItem, kClosingCircle, kOverlayCount };
+  enum View {
+    kHighlight = 0,
+    kEvidenceInfoBox,
+    kSelectDate,
+    kDevelop,
+    kGameInfo,
+    kSelectAlone,
+    kFortuneTeller,
+    kNpcText,
+    kCutInPopup,
+    kConfig,
+    kMiniGame,
+    kLawyer,
+    kFight,
+    kInfoMessage,
+    kRecollectTalk,
+    kRecollectList,
+    kRecollectPopup,
+    kItemInstall,
+    kExplain,
+    kEndingInfo,
+    kTutorial,
+    kRevenge,
+    kViewCount
+  };
+
+  // `ui` is the in-game UI root: child 1 the overlay group, child 2 the view group.
+  void Connect(eng::Node& ui);
+  // The node of a slot; null when the scene has none there.
+  eng::Node* OverlayNode(Overlay slot) const { return m_overlay[slot]; }
+  eng::Node* ViewNode(View slot) const { return m_views[slot]; }
+
+  // {"views":[open views],"bubble":{"kind":…,"speaker":…,"text":…}} for tests and the harness.
+  std::string StateJson() const;
+  std::string ViewsJson() const;   // names of the open views and bubbles
+  std::string BubbleJson() const;  // the bubble being shown: kind, speaker, text so far
+
+  GameUI::Top::Manager* m_top = nullptr;
+  BubbleTalk m_bubbleTalk;
+  Think m_think;
+  BubbleItem m_bubbleItem;
+  HighLight m_highlight;
+  Select_Date m_select_date;
+  Select_Alone m_select_alone;
+  InfoMessage m_infoMessage;
+
+ private:
+  std::array<eng::Node*, kOverlayCount> m_overlay{};
+  std::array<eng::Node*, kViewCount> m_views{};
+};
+
+}  // namespace GameUI

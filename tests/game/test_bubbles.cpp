@@ -1,0 +1,284 @@
+// The talk, thought and item bubbles: placement, typing, the presses that end them, and the
+// steps they release.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/text.h"
+#include "game/content/game_value.h"
+#include "game/flow/scene_ops.h"
+#include "tests/game/test_bubbles_fixture.h"
+
+namespace {
+
+using views_test::ViewsTest;
+using Who = GameUI::BubbleTalk::Who;
+
+const char* kTalkView = "MainGame/1/1/1/1";
+const char* kThinkView = "MainGame/1/1/1/2";
+
+size_t Chars(const std::string& s) {
+  return eng::text::U16Length(s);
+}
+
+TEST_F(ViewsTest, BubbleStaysInsideTheViewWithItsPointerOnTheSpeakersSide) {
+  GameUI::BubbleMid& bubble = views->m_bubbleTalk.m_talk;
+  ASSERT_FLOAT_EQ(bubble.m_box_size_x_half, 2.0f);
+  struct Case {
+    float x, helf;
+    bool left;
+    float placed, pointer_x, pointer_mirror;
+  } cases[] = {
+      {7.5f, 8, true, 5.9f, 1.5f, 180},    // pushed in from the right: pointer right, facing left
+      {7.5f, 8, false, 5.9f, 1.5f, 180},   // whatever side was asked for
+      {-7.5f, 8, true, -5.9f, -1.5f, 0},   // pushed in from the left: pointer left, facing right
+      {7.5f, 9, true, 6.9f, 1.5f, 180},    // a wider screen leaves more room
+      {7.5f, 10, true, 7.5f, -1.5f, 180},  // inside: the side asked for
+      {1.0f, 8, false, 1.0f, 1.5f, 0},
+  };
+  for (const Case& c : cases) {
+    GameValue::Camera_Helf = c.helf;
+    views->m_bubbleTalk.Talk("네", {c.x, -0.6f, 0}, Who::npc, c.left);
+    eng::Vec3 at = bubble.Position();
+    EXPECT_NEAR(at.x, c.placed, 1e-4) << c.x << " " << c.helf;
+    EXPECT_NEAR(at.y, -0.6f, 1e-4);
+    EXPECT_FLOAT_EQ(bubble.m_triangle->LocalPosition().x, c.pointer_x) << c.x << " " << c.helf;
+    EXPECT_FLOAT_EQ(bubble.m_triangle->LocalEuler().y, c.pointer_mirror) << c.x << " " << c.helf;
+    EXPECT_FLOAT_EQ(bubble.m_triangle->LocalEuler().z, 270);
+    views->m_bubbleTalk.Off();
+  }
+  GameValue::Camera_Helf = 8;
+  // Moving the bubble corrects it the same way.
+  views->m_bubbleTalk.Talk("네", {0, -0.6f, 0}, Who::npc, true);
+  views->m_bubbleTalk.Pos({-9, -0.6f, 0});
+  EXPECT_NEAR(bubble.Position().x, -5.9f, 1e-4);
+}
+
+TEST_F(ViewsTest, PointerTipIsTheAnchorAndTheBoxGrowsAroundTheText) {
+  GameUI::BubbleMid& bubble = views->m_bubbleTalk.m_talk;
+  auto expect_closed = [&](const char* what) {
+    float box_y = bubble.m_mid->Position().y, half = bubble.m_mid_rect.y * 0.5f;
+    // The caps cover the box's ends: nothing of the text pokes out above or below.
+    EXPECT_GE(bubble.m_top->Position().y + 0.4f, box_y + half) << what;
+    EXPECT_LE(bubble.m_bot->Position().y - 0.3f, box_y - half) << what;
+    EXPECT_FLOAT_EQ(bubble.m_mid->Get<eng::Image>()->size.y, bubble.m_mid_rect.y) << what;
+  };
+  views->m_bubbleTalk.Talk("짧은 말", {2, -0.6f, 0}, Who::player, true);
+  bubble.SpeechAll();
+  // The pointer, turned a quarter, reaches half its length below its centre.
+  EXPECT_NEAR(bubble.m_triangle->Position().y - 0.3f, -0.6f, 1e-4);
+  expect_closed("one line");
+  float one_line = bubble.GapTopBot();
+
+  views->m_bubbleTalk.Talk(
+      "오늘은 정말 긴 하루였어. 회사에서 있었던 일을 하나하나 다 얘기하려면 밤을 새워야 할지도 "
+      "몰라.",
+      {2, -0.6f, 0}, Who::player, true);
+  bubble.SpeechAll();
+  expect_closed("several lines");
+  EXPECT_GT(bubble.m_mid_rect.y, 0.9f);
+  EXPECT_NEAR(bubble.GapTopBot() - one_line, bubble.m_mid_rect.y - 0.5f, 1e-3);
+  // The anchor does not move when the bubble grows.
+  EXPECT_NEAR(bubble.m_triangle->Position().y - 0.3f, -0.6f, 1e-4);
+}
+
+TEST_F(ViewsTest, ACopiedBubbleIsItsOwnSignOnAnotherLayer) {
+  GameUI::BubbleMid& talk = views->m_bubbleTalk.m_talk;
+  eng::Node* holder = Node("MainGame/1/1/0");
+  GameUI::BubbleMid sign = talk.Clone(*holder);
+  ASSERT_NE(sign.m_gameObject, nullptr);
+  ASSERT_NE(sign.m_gameObject, talk.m_gameObject);
+  EXPECT_EQ(sign.m_gameObject->Parent(), holder);
+  sign.SetSortingLayer("character");
+  const int character = h.GetScene().LayerIndex("character");
+  const auto* cap = sign.m_top->Get<eng::Sprite>();
+  const auto* pointer = sign.m_triangle->Get<eng::Sprite>();
+  EXPECT_EQ(cap->sort.layer, character);
+  EXPECT_EQ(pointer->sort.order, 0);  // the lowest piece starts the layer
+  EXPECT_GT(sign.m_text->sort.order, cap->sort.order);
+  EXPECT_EQ(talk.m_top->Get<eng::Sprite>()->sort.layer, h.GetScene().LayerIndex("ui"));
+
+  // A sign sits where its person is, even at the edge, and types apart from the talk bubble.
+  sign.Init_Nocorrection({7.5f, 1, 0}, "탐정 도구");
+  EXPECT_NEAR(sign.Position().x, 7.5f, 1e-4);
+  sign.SpeechAll();
+  EXPECT_EQ(sign.ShownText(), "탐정 도구");
+  EXPECT_EQ(views->m_bubbleTalk.ShownText(), "");
+  // Put over a picture, the whole bubble draws just above it.
+  sign.SetSortingLayer(*Node("MainGame/1/2/0/0")->Get<eng::Sprite>());
+  const auto* figure = Node("MainGame/1/2/0/0")->Get<eng::Sprite>();
+  EXPECT_EQ(pointer->sort.order, figure->sort.order + 1);
+  EXPECT_EQ(pointer->sort.layer, figure->sort.layer);
+}
+
+TEST_F(ViewsTest, TalkTypesOutAndTwoPressesEndIt) {
+  const std::string line = "안녕, 오늘 하루 어땠어?";
+  Action::Scene::BubbleTalkPlayer(line);
+  h.Frames(1);
+  ASSERT_EQ(Current(), "BubbleTalk");
+  auto& talk = views->m_bubbleTalk;
+  ASSERT_TRUE(talk.IsShown());
+  EXPECT_EQ(talk.ShownText(), "안");
+  EXPECT_NEAR(talk.m_talk.Position().x, ThePlayer().PosX(), 0.2f);  // over the player, who walks
+  h.Seconds(0.2f);
+  size_t typed = Chars(talk.ShownText());
+  EXPECT_GE(typed, 4u);
+  EXPECT_LE(typed, 6u);
+
+  // First press: the whole line at once; the hold still runs.
+  ASSERT_TRUE(h.Tap(kTalkView));
+  EXPECT_EQ(talk.ShownText(), line);
+  h.Frames(10);
+  EXPECT_TRUE(talk.IsShown());
+  EXPECT_EQ(Current(), "BubbleTalk");
+  // Second press: the hold ends now.
+  ASSERT_TRUE(h.Tap(kTalkView));
+  EXPECT_FALSE(talk.IsShown());
+  EXPECT_EQ(Current(), "");
+}
+
+TEST_F(ViewsTest, OneCharacterLineIsShownThenHeldAboutASecond) {
+  Action::Scene::BubbleTalkNpc("응", {3, -0.6f, 0});
+  h.Frames(1);
+  ASSERT_EQ(Current(), "BubbleTalk");
+  EXPECT_EQ(views->m_bubbleTalk.ShownText(), "응");
+  EXPECT_EQ(views->m_bubbleTalk.m_who, Who::npc);
+  h.Seconds(0.9f);
+  EXPECT_TRUE(views->m_bubbleTalk.IsShown());
+  EXPECT_EQ(Current(), "BubbleTalk");
+  h.Seconds(0.3f);
+  EXPECT_FALSE(views->m_bubbleTalk.IsShown());
+  EXPECT_EQ(Current(), "");
+}
+
+TEST_F(ViewsTest, FailedAndWalkingTalkEndTheirOwnWay) {
+  int failed = 0, next_line = 0;
+  GameUI::Hooks::Get().failTalkEnded = [&] { ++failed; };
+  GameUI::Hooks::Get().movingTalkNext = [&] { ++next_line; };
+  auto& talk = views->m_bubbleTalk;
+
+  Hold("MiniGame_Fail");
+  talk.FailTalk("또 실패했어…", {9, -0.6f, 0}, Who::player);
+  EXPECT_FLOAT_EQ(talk.m_talk.m_triangle->LocalPosition().x, 1.5f);  // corrected at the edge
+  h.Seconds(2);
+  EXPECT_FALSE(talk.IsShown());
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(Current(), "");
+
+  talk.MovingTalk("천천히 걷자.", {0, -0.6f, 0}, Who::partner, false);
+  auto* area = Node(kTalkView)->Get<eng::BoxCollider>();
+  EXPECT_FLOAT_EQ(area->size.x, 4);  // only the bubble: the walk goes on under it
+  talk.Pos({3, -0.6f, 0});
+  h.Frames(1);
+  EXPECT_NEAR(area->Centre().x, 3, 1e-4);  // and it goes with the bubble
+  EXPECT_GT(area->Centre().y, -0.6f);
+  h.Seconds(2);
+  EXPECT_TRUE(talk.IsShown());
+  EXPECT_EQ(next_line, 1);
+  EXPECT_EQ(failed, 1);
+
+  // A plain line afterwards takes the whole screen again.
+  talk.Talk("응.", {0, -0.6f, 0}, Who::player, true);
+  EXPECT_FLOAT_EQ(area->size.x, 40);
+}
+
+TEST_F(ViewsTest, ThoughtTypesFromEmptyAndReleasesThinking) {
+  const std::string thought = "음… 뭔가 이상한데?";
+  Action::Scene::Think(thought);
+  h.Frames(1);
+  ASSERT_EQ(Current(), "Thinking");
+  auto& think = views->m_think;
+  ASSERT_TRUE(think.IsShown());
+  EXPECT_EQ(think.ShownText(), "");
+  eng::Vec3 at = think.m_pos->Position();
+  EXPECT_NEAR(at.x, ThePlayer().PosX() - 0.6f, 1e-4);
+  EXPECT_NEAR(at.y, GameValue::Player_Think_y, 1e-4);
+  h.Seconds(0.12f);
+  EXPECT_GE(Chars(think.ShownText()), 1u);
+  EXPECT_LT(Chars(think.ShownText()), Chars(thought));
+
+  ASSERT_TRUE(h.Tap(kThinkView));
+  EXPECT_EQ(think.ShownText(), thought);
+  EXPECT_EQ(Current(), "Thinking");
+  ASSERT_TRUE(h.Tap(kThinkView));
+  EXPECT_FALSE(think.IsShown());
+  EXPECT_EQ(Current(), "");
+}
+
+TEST_F(ViewsTest, RemindFollowsThePlayerAndEndsTheWalkingHold) {
+  auto& think = views->m_think;
+  ThePlayer().m_situation.IsMoveingTalk = true;
+  think.Remind("그 사람, 어디서 봤더라.", {1, 1.1f, 0});
+  think.Follow(0.5f);
+  EXPECT_NEAR(think.m_pos->Position().x, 1 - 0.6f + 0.5f, 1e-4);
+  h.Seconds(3);
+  EXPECT_FALSE(think.IsShown());
+  EXPECT_FALSE(ThePlayer().m_situation.IsMoveingTalk);
+  // Hidden, it no longer follows.
+  think.Follow(1);
+  EXPECT_NEAR(think.m_pos->Position().x, 0.9f, 1e-4);
+
+  Hold("EndFight");
+  think.Fight("참아야 해.", {0, 1.1f, 0});
+  h.Seconds(3);
+  EXPECT_FALSE(think.IsShown());
+  EXPECT_EQ(Current(), "");
+}
+
+TEST_F(ViewsTest, ItemBubbleStandsInsideTheViewAndEitherAnswerReleasesIt) {
+  std::vector<bool> shortcut;
+  GameUI::Hooks::Get().storeShortcut = [&](bool on) { shortcut.push_back(on); };
+  auto& item = views->m_bubbleItem;
+  for (const char* answer : {"yes", "no"}) {
+    shortcut.clear();
+    Hold("BubbleItem");
+    const std::string offer = "좋은 물건이 있는데, 한번 보겠어?";
+    item.Talk(offer, {7.9f, 0.4f, 3});
+    ASSERT_TRUE(item.IsShown());
+    EXPECT_NEAR(item.Position().x, 8 - 2 - 0.1f, 1e-4);
+    EXPECT_NEAR(item.Position().y, 0.4f, 1e-4);
+    EXPECT_EQ(item.ShownText(), offer);  // the whole offer at once
+    EXPECT_FLOAT_EQ(item.m_bot->LocalPosition().y, item.m_bot_half);
+    EXPECT_EQ(shortcut, std::vector<bool>{true});
+
+    std::string button =
+        std::string("MainGame/1/1/1/3/0/1/") + (answer == std::string("yes") ? "0" : "1");
+    auto* pressed = Node(button)->Get<eng::Sprite>();
+    h.Frames(1);
+    EXPECT_FALSE(pressed->Enabled()) << answer;
+    ASSERT_TRUE(h.Press(button));
+    EXPECT_TRUE(pressed->Enabled()) << answer;
+    ASSERT_TRUE(h.Release(button));
+    EXPECT_FALSE(pressed->Enabled()) << answer;
+    EXPECT_FALSE(item.IsShown()) << answer;
+    EXPECT_EQ(shortcut, (std::vector<bool>{true, false})) << answer;
+    EXPECT_EQ(Current(), "") << answer;
+  }
+}
+
+TEST_F(ViewsTest, HighlightRaisesTheTouchedPictureAndPutsItBack) {
+  auto& light = views->m_highlight;
+  eng::Sprite* picture = Node("MainGame/1/2/0/0")->Get<eng::Sprite>();
+  const int order = picture->sort.order;
+  eng::Node* dim = Node("MainGame/1/1/2/0");
+  light.Touch(nullptr, picture);
+  light.On(true);
+  EXPECT_TRUE(dim->ActiveSelf());
+  EXPECT_EQ(picture->sort.order, 51);
+  light.On(true);  // twice on still remembers the first order
+  light.Off();
+  EXPECT_FALSE(dim->ActiveSelf());
+  EXPECT_EQ(picture->sort.order, order);
+  light.On(true);
+  light.On(false);
+  EXPECT_FALSE(dim->ActiveSelf());
+  EXPECT_EQ(picture->sort.order, order);
+
+  // A thought never raises it.
+  Action::Scene::Think("이건 뭐지?");
+  h.Frames(1);
+  EXPECT_FALSE(dim->ActiveSelf());
+  EXPECT_EQ(picture->sort.order, order);
+}
+
+}  // namespace
