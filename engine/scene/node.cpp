@@ -1,6 +1,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -137,12 +138,38 @@ void Node::SetActive(bool active) {
   RefreshActivity();
 }
 
+namespace {
+// The lists of nodes whose activity changes, kept between calls so that places switching on
+// and off while the day walks do not allocate. A hook may switch other nodes: one list a level.
+struct ActivationLists {
+  std::deque<std::vector<Node*>> lists;  // a deque keeps the outer levels' lists in place
+  size_t depth = 0;
+};
+ActivationLists& Lists() {
+  static ActivationLists lists;
+  return lists;
+}
+struct ActivationLevel {
+  ActivationLists& l = Lists();
+  std::vector<Node*>& list;
+  ActivationLevel() : list(Take(l)) {}
+  ~ActivationLevel() { --l.depth; }
+  static std::vector<Node*>& Take(ActivationLists& l) {
+    if (l.lists.size() <= l.depth) l.lists.emplace_back();
+    std::vector<Node*>& v = l.lists[l.depth++];
+    v.clear();
+    return v;
+  }
+};
+}  // namespace
+
 // Recomputes "active in the hierarchy" for this subtree and runs the hooks of what changed.
 void Node::RefreshActivity() {
   bool parent_active = m_parent ? m_parent->m_active_in_hierarchy : (m_scene && m_scene->Live());
   bool now = m_active && parent_active && !m_destroyed;
   if (now == m_active_in_hierarchy) return;
-  std::vector<Node*> changed;
+  ActivationLevel level;
+  std::vector<Node*>& changed = level.list;
   CollectActivation(now, changed);
   if (!m_scene || !m_scene->Live()) return;
   if (now)

@@ -120,7 +120,9 @@ void Scene::Deactivate(const std::vector<Node*>& nodes) {
 }
 
 void Scene::RunPendingStarts() {
-  std::vector<uint64_t> pending;
+  // Two lists swapped in turn keep their room: starting scripts does not allocate once warm.
+  std::vector<uint64_t>& pending = m_pending_run;
+  pending.clear();
   pending.swap(m_pending_start);
   for (uint64_t serial : pending) {
     auto it = m_scripts.find(serial);

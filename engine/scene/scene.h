@@ -79,6 +79,7 @@ class Scene {
   uint64_t m_next_serial = 1;
   std::map<uint64_t, Script*> m_scripts;
   std::vector<uint64_t> m_pending_start;
+  std::vector<uint64_t> m_pending_run;
   std::vector<Node*> m_destroy_queue;
   RoutineScheduler m_routines;
   std::map<std::string, std::function<std::string()>> m_published;

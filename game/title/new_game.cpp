@@ -10,9 +10,11 @@
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/story/moving_talk.h"
 #include "game/title/game_state.h"
+#include "game/title/scene_language.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/top_bar.h"
@@ -80,6 +82,8 @@ void WireViews() {
 bool WireGame(std::string* error) {
   eng::Engine& engine = eng::Engine::Current();
   eng::Node& root = engine.GetScene().Root();
+  // The settings record: the language of every text (the device's, until the player picks one).
+  BaseData::Manager::CreateInstance();
   auto& text = TextData::Manager::CreateInstance();
   if (!text.LoadAll()) {
     if (error) *error = text.Error() ? text.Error()->Message() : "the content did not load";
@@ -129,6 +133,8 @@ bool WireGame(std::string* error) {
   flow.Connect(*updater);
   flow.InitData();
   WireViews();
+  // The fixed texts of the scene in the display language.
+  ApplySceneLanguage(root, engine.GetAssets(), TextData::Language::Current());
 
   // What the partner and the checks read from the player and the day.
   auto& view = Partner::PlayerView::Get();
