@@ -26,8 +26,12 @@ void* operator new(std::size_t n) {
   throw std::bad_alloc();
 }
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -91,6 +95,9 @@ void BM_InGameFrameWalking(benchmark::State& state) {
   state.counters["walk_allocs"] = static_cast<double>(walkAllocations);
   state.counters["event_frames"] = static_cast<double>(eventFrames);
 }
-BENCHMARK(BM_InGameFrameWalking)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InGameFrameWalking)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

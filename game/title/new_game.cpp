@@ -77,6 +77,23 @@ void WireViews() {
   (void)views;
 }
 
+// What each manager writes into the game-state record when a slot is saved.
+void WireSaves() {
+  Save::SaveWriters w;
+  w.player = [](Save::GameData& d) { Player::Manager::Instance()->SaveCurrent(d); };
+  w.partner = [](Save::GameData& d) { Partner::Manager::Instance()->SaveCurrent(d); };
+  w.timeFlow = [](Save::GameData& d) { TimeFlow::Manager::Instance()->SaveCurrent(d); };
+  w.walk = [] {
+    std::vector<std::string> names;
+    for (Place::Data* place : TimeFlow::Manager::Instance()->m_flow) {
+      place->Save();
+      names.push_back(place->m_name);
+    }
+    return names;
+  };
+  Save::Manager::Instance()->SetWriters(std::move(w));
+}
+
 }  // namespace
 
 bool WireGame(std::string* error) {
@@ -133,6 +150,7 @@ bool WireGame(std::string* error) {
   flow.Connect(*updater);
   flow.InitData();
   WireViews();
+  WireSaves();
   // The fixed texts of the scene in the display language.
   ApplySceneLanguage(root, engine.GetAssets(), TextData::Language::Current());
 

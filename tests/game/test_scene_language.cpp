@@ -34,7 +34,7 @@ TEST(SceneLanguage, LabelsTakeTheLanguagesFontsAndImageTexts) {
   EXPECT_EQ(label(week)->text, "週目");
   EXPECT_EQ(label(title)->text, "今度の週末は…");
   EXPECT_EQ(label(week)->font, weekFont == assets.FontId("body_ko") ? assets.FontId("body_ja")
-                                                                     : assets.FontId("title_ja"));
+                                                                    : assets.FontId("title_ja"));
   EXPECT_NE(label(title)->font, titleFont);
 
   game::ApplySceneLanguage(root, assets, "korean");

@@ -15,6 +15,7 @@
 #include "game/core/world.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/persistence/save_manager.h"
 #include "game/title/new_game.h"
 #include "game/touch/touch.h"
 #include "game/views/view_manager.h"
@@ -181,6 +182,11 @@ TEST(SeventeenDays, DatesAtHomeParkAndCafeThenDaysAlone) {
   EXPECT_EQ(log.dateTalks, 3);
   EXPECT_GE(log.movingLines, 3 * 7);
   EXPECT_EQ(log.money[17], 10000 - 1500 - 3500);
+  // The last night saved itself to the automatic slot, the day's walk with it.
+  Save::Manager& saves = *Save::Manager::Instance();
+  EXPECT_TRUE(saves.Slot(0).isSaved);
+  EXPECT_EQ(saves.m_data.m_day, 18);
+  EXPECT_FALSE(saves.m_data.m_place.empty());
 }
 
 // The restaurant first; later a date the money no longer covers is refused.
