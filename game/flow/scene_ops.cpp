@@ -31,6 +31,13 @@ void OpenStore() {
 void OpenConfig() {
   QueuePlain<Config>();
 }
+void OpenConfigSave() { QueuePlain<SaveUI>(); }
+void OpenConfigLoad() { QueuePlain<LoadUI>(); }
+void OpenExplain(bool isFromMenu) {
+  auto s = std::make_unique<Explain>();
+  s->m_isFromMenu = isFromMenu;
+  Queue(std::move(s));
+}
 void CutInPopUp(Touch::Betray::Base& betray) {
   auto s = std::make_unique<CutInPopup>();
   s->m_betray = &betray;

@@ -27,6 +27,9 @@ namespace Action::Scene {
 void OpenInfoMessage(const std::string& text);
 void OpenStore();
 void OpenConfig();
+void OpenConfigSave();  // the save panel
+void OpenConfigLoad();  // the load panel
+void OpenExplain(bool isFromMenu);
 void CutInPopUp(Touch::Betray::Base& betray);
 void StartItemInstall(Touch::Data& data);
 void BubbleItem(Touch::NPC::Base& select);

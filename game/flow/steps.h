@@ -37,6 +37,13 @@ STEP_KIND(OpenStore)
 STEP_KIND(Config)
 }
 ;
+STEP_KIND(SaveUI)
+};
+STEP_KIND(LoadUI)
+};
+STEP_KIND(Explain)
+  bool m_isFromMenu = false;
+};
 STEP_KIND(CutInPopup)
 Touch::Betray::Base* m_betray = nullptr;
 }

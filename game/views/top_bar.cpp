@@ -6,6 +6,7 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 
@@ -227,6 +228,13 @@ long long CurrentMoney() {
   return p ? p->m_money.GetInt() : 0;
 }
 }  // namespace
+
+ENG_SCRIPT(s_ui_top_money);
+void s_ui_top_money::OnRelease() {
+  Action::Manager* q = Action::Manager::Instance();
+  if (q && q->isWait()) return;
+  Action::Scene::OpenStore();
+}
 
 void s_ui_top_money_v::Describe(eng::ScriptDesc<s_ui_top_money_v>& d) {
   d.message("reset", &s_ui_top_money_v::reset);

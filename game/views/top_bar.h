@@ -105,6 +105,13 @@ class s_ui_top_money_v : public eng::Script {
   eng::RoutineId m_counting = 0;
 };
 
+// The money counter: a press opens the store.
+class s_ui_top_money : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_money>&) {}
+  void OnRelease() override;
+};
+
 class s_ui_top_speed_play : public eng::Script {
  public:
   static void Describe(eng::ScriptDesc<s_ui_top_speed_play>&) {}

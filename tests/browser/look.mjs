@@ -68,6 +68,14 @@ while (Date.now() - start < seconds * 1000) {
     await page.waitForTimeout(300);
     await snap('smalltalk');
   }
+  for (const spot of ['street/park', 'street/cafe', 'street/res', 'weekliving/sofa']) {
+    const mark = await q(`MainGame/ingame/places/${spot}/mark`);
+    if (mark && mark.active && mark.screen && mark.screen.x > 50 && mark.screen.x < 800) {
+      await tap(`MainGame/ingame/places/${spot}`);
+      await page.waitForTimeout(600);
+      await snap('datetalk');
+    }
+  }
   if (Date.now() - lastShot > 4000) {
     await snap('walk');
     lastShot = Date.now();
