@@ -80,6 +80,15 @@ void OpenStore::Do() {
 void Config::Do() {
   Missing("Config");
 }
+void SaveUI::Do() {
+  Missing("SaveUI");
+}
+void LoadUI::Do() {
+  Missing("LoadUI");
+}
+void Explain::Do() {
+  Missing("Explain");
+}
 void CutInPopup::Do() {
   Missing("CutInPopup");
 }
