@@ -15,6 +15,7 @@
 #include "game/story/moving_talk.h"
 #include "game/title/game_state.h"
 #include "game/title/scene_language.h"
+#include "game/title/screen_layout.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/top_bar.h"
@@ -151,7 +152,8 @@ bool WireGame(std::string* error) {
   flow.InitData();
   WireViews();
   WireSaves();
-  // The fixed texts of the scene in the display language.
+  // The playfield fitted to the screen, then the fixed texts in the display language.
+  Layout::Apply(engine);
   ApplySceneLanguage(root, engine.GetAssets(), TextData::Language::Current());
 
   // What the partner and the checks read from the player and the day.

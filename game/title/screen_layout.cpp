@@ -1,0 +1,62 @@
+#include "game/title/screen_layout.h"
+
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/scene/components.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "game/content/game_value.h"
+
+namespace Layout {
+namespace {
+constexpr float kHalfHeight = 4.5f;
+bool FullScreen(eng::Vec2 size) { return size.x == 16.0f && size.y == 9.0f; }
+}  // namespace
+
+float ApplyCamera(eng::Engine& engine, eng::Node* letterbox, float r) {
+  eng::Vec3 centre{0, 0, 0};
+  if (r < kReference) {
+    float half = kReference / r * kHalfHeight;
+    engine.SetCamera(centre, half);
+    GameValue::Camera_Helf = 8.0f;
+    if (letterbox) {
+      letterbox->SetActive(true);
+      for (int i = 0; i < 2; ++i) {
+        eng::Node* bar = letterbox->Child(i);
+        if (!bar) continue;
+        if (auto* image = bar->Get<eng::Image>()) image->size = {16.0f, (half - kHalfHeight) * 2};
+        eng::Vec3 p = bar->LocalPosition();
+        bar->SetLocalPosition({p.x, i == 0 ? half : -half, p.z});
+      }
+    }
+    return half;
+  }
+  engine.SetCamera(centre, kHalfHeight);
+  GameValue::Camera_Helf = r * kHalfHeight;
+  if (letterbox) letterbox->SetActive(false);
+  return kHalfHeight;
+}
+
+void WidenFullScreen(eng::Node& mainGame, float r, float halfHeight) {
+  if (halfHeight > kHalfHeight) return;
+  std::vector<eng::Image*> images;
+  std::vector<eng::BoxCollider*> boxes;
+  mainGame.Walk([&](eng::Node& n) {
+    if (auto* image = n.Get<eng::Image>(); image && FullScreen(image->size)) images.push_back(image);
+    if (auto* box = n.Get<eng::BoxCollider>(); box && FullScreen(box->size)) boxes.push_back(box);
+  });
+  for (eng::Image* image : images) image->size.x = r * 9.0f;
+  for (eng::BoxCollider* box : boxes) box->size.x = r * 9.0f;
+}
+
+void Apply(eng::Engine& engine) {
+  eng::Vec2 px = engine.ScreenPixels();
+  if (px.x <= 0 || px.y <= 0) return;
+  float r = px.x / px.y;
+  eng::Node& root = engine.GetScene().Root();
+  float half = ApplyCamera(engine, root.FindChild("letterbox"), r);
+  if (eng::Node* main = root.FindChild("MainGame")) WidenFullScreen(*main, r, half);
+}
+
+}  // namespace Layout

@@ -1,0 +1,56 @@
+// The playfield fitted to screens narrower and wider than 16:9.
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/scene/components.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "game/content/game_value.h"
+#include "game/title/screen_layout.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+TEST(ScreenLayout, NarrowScreensGetBarsWideOnesMoreWorld) {
+  struct Case {
+    float r, half, helf, bar;
+  } cases[] = {
+      {4.0f / 3.0f, 6.0f, 8.0f, 3.0f},     // bars of 3 at ±6
+      {16.0f / 9.0f, 4.5f, 8.0f, 0},       // nothing changes
+      {19.5f / 9.0f, 4.5f, 9.75f, 0},      // a long phone sees 19.5 units
+      {21.0f / 9.0f, 4.5f, 10.5f, 0},
+  };
+  for (const Case& c : cases) {
+    eng::Harness h(game_test::GameScene());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    eng::Node& root = h.GetScene().Root();
+    eng::Node* bars = root.FindChild("letterbox");
+    eng::Node* full = root.FindPath("MainGame")->AddChild("full");
+    auto& image = full->Add<eng::Image>();
+    image.size = {16, 9};
+    auto& box = full->Add<eng::BoxCollider>();
+    box.size = {16, 9};
+    auto& almost = root.FindPath("MainGame")->AddChild("almost")->Add<eng::Image>();
+    almost.size = {16, 9.5f};
+
+    float half = Layout::ApplyCamera(h.GetEngine(), bars, c.r);
+    Layout::WidenFullScreen(*root.FindPath("MainGame"), c.r, half);
+    EXPECT_FLOAT_EQ(half, c.half) << c.r;
+    EXPECT_FLOAT_EQ(h.GetEngine().CameraHalfHeight(), c.half) << c.r;
+    EXPECT_NEAR(GameValue::Camera_Helf, c.helf, 1e-4) << c.r;
+    EXPECT_EQ(bars->ActiveSelf(), c.bar > 0) << c.r;
+    if (c.bar > 0) {
+      EXPECT_FLOAT_EQ(bars->Child(0)->Get<eng::Image>()->size.y, c.bar);
+      EXPECT_FLOAT_EQ(bars->Child(0)->LocalPosition().y, c.half);
+      EXPECT_FLOAT_EQ(bars->Child(1)->LocalPosition().y, -c.half);
+      EXPECT_FLOAT_EQ(image.size.x, 16);  // narrower screens widen nothing
+    } else {
+      EXPECT_NEAR(image.size.x, c.r * 9, 1e-4) << c.r;
+      EXPECT_NEAR(box.size.x, c.r * 9, 1e-4) << c.r;
+    }
+    EXPECT_FLOAT_EQ(almost.size.x, 16);  // not exactly full-screen: left alone
+    GameValue::Reset();
+  }
+}
+
+}  // namespace
