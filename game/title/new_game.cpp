@@ -1,5 +1,8 @@
 #include "game/title/new_game.h"
 
+#include <functional>
+#include <vector>
+
 #include "engine/app/engine.h"
 #include "engine/scene/scene.h"
 #include "game/characters/char_anim.h"
@@ -95,68 +98,8 @@ void WireSaves() {
   Save::Manager::Instance()->SetWriters(std::move(w));
 }
 
-}  // namespace
-
-bool WireGame(std::string* error) {
-  eng::Engine& engine = eng::Engine::Current();
-  eng::Node& root = engine.GetScene().Root();
-  // The settings record: the language of every text (the device's, until the player picks one).
-  BaseData::Manager::CreateInstance();
-  auto& text = TextData::Manager::CreateInstance();
-  if (!text.LoadAll()) {
-    if (error) *error = text.Error() ? text.Error()->Message() : "the content did not load";
-    return false;
-  }
-  eng::Node* ingame = Need(root, "MainGame/1", error);
-  eng::Node* places = Need(root, "MainGame/1/0", error);
-  eng::Node* player = Need(root, "MainGame/1/2/0", error);
-  eng::Node* partner = Need(root, "MainGame/1/2/1", error);
-  eng::Node* charanim = Need(root, "MainGame/1/2/2", error);
-  eng::Node* updater = Need(root, "MainGame/1/3", error);
-  if (!ingame || !places || !player || !partner || !charanim || !updater) return false;
-
-  Action::Manager::CreateInstance();
-  eng::Node* top = Need(root, "MainGame/1/1/1/0", error);
-  if (!top) return false;
-  auto& bar = GameUI::Top::Manager::CreateInstance();
-  bar.Connect(*top);
-  bar.Install();
-  Save::Manager::CreateInstance(*engine.GetPlatform().storage, engine.GetClock());
-  Cursor::CreateInstance().Connect(*updater);
-  CharAnim::Manager::CreateInstance().Connect(*charanim);
-  // The partner first: its dummies in the places register with it as the places connect.
-  auto& thePartner = Partner::Manager::CreateInstance();
-  thePartner.Connect(*partner);
-  thePartner.Load();
-  auto& touch = Touch::Manager::CreateInstance();
-  touch.LoadStaffXml();
-  auto& placeManager = Place::Manager::CreateInstance();
-  placeManager.LoadPlaceXml();
-  placeManager.LoadPlace(*places);
-  placeManager.InitData();  // the events look up their touchables
-  auto& thePlayer = Player::Manager::CreateInstance();
-  thePlayer.Connect(*player);
-  thePlayer.LoadData();
-  thePlayer.InitData();
-  eng::Node* ui = Need(root, "MainGame/1/1", error);
-  if (!ui) return false;
-  auto& views = GameUI::Manager::CreateInstance();
-  views.Connect(*ui);
-  touch.InitData();  // after the partner's heart row and the views exist
-  if (!GameData::MovingTalk::Manager::CreateInstance().LoadCsv()) {
-    if (error) *error = "the walking talks did not load (see the log)";
-    return false;
-  }
-  auto& flow = TimeFlow::Manager::CreateInstance();
-  flow.Connect(*updater);
-  flow.InitData();
-  WireViews();
-  WireSaves();
-  // The playfield fitted to the screen, then the fixed texts in the display language.
-  Layout::Apply(engine);
-  ApplySceneLanguage(root, engine.GetAssets(), TextData::Language::Current());
-
-  // What the partner and the checks read from the player and the day.
+// What the partner and the checks read from the player and the day.
+void WireReads() {
   auto& view = Partner::PlayerView::Get();
   view.x = [] { return Player::Manager::Instance()->PosX(); };
   view.z = [] { return Player::Manager::Instance()->Pos().z; };
@@ -172,8 +115,111 @@ bool WireGame(std::string* error) {
   Player::Hooks::Get().midnight = [] {
     return TimeFlow::Manager::Instance()->m_situation.IsMidNight();
   };
+}
 
-  PublishState(engine.GetScene());
+}  // namespace
+
+std::vector<WireStep> WireSteps() {
+  std::vector<WireStep> steps;
+  auto step = [&](const char* name, std::function<bool(eng::Node&, std::string*)> run) {
+    steps.push_back({name, [run = std::move(run)](std::string* error) {
+                       return run(eng::Engine::Current().GetScene().Root(), error);
+                     }});
+  };
+  step("settings", [](eng::Node&, std::string*) {
+    // The settings record: the language of every text (the device's, until the player picks).
+    BaseData::Manager::CreateInstance();
+    return true;
+  });
+  step("content", [](eng::Node&, std::string* error) {
+    auto& text = TextData::Manager::CreateInstance();
+    if (text.LoadAll()) return true;
+    if (error) *error = text.Error() ? text.Error()->Message() : "the content did not load";
+    return false;
+  });
+  step("managers", [](eng::Node& root, std::string* error) {
+    eng::Engine& engine = eng::Engine::Current();
+    eng::Node* top = Need(root, "MainGame/1/1/1/0", error);
+    eng::Node* updater = Need(root, "MainGame/1/3", error);
+    eng::Node* charanim = Need(root, "MainGame/1/2/2", error);
+    if (!top || !updater || !charanim || !Need(root, "MainGame/1", error)) return false;
+    Action::Manager::CreateInstance();
+    auto& bar = GameUI::Top::Manager::CreateInstance();
+    bar.Connect(*top);
+    bar.Install();
+    Save::Manager::CreateInstance(*engine.GetPlatform().storage, engine.GetClock());
+    Cursor::CreateInstance().Connect(*updater);
+    CharAnim::Manager::CreateInstance().Connect(*charanim);
+    return true;
+  });
+  step("partner", [](eng::Node& root, std::string* error) {
+    // The partner first: its dummies in the places register with it as the places connect.
+    eng::Node* partner = Need(root, "MainGame/1/2/1", error);
+    if (!partner) return false;
+    auto& thePartner = Partner::Manager::CreateInstance();
+    thePartner.Connect(*partner);
+    thePartner.Load();
+    return true;
+  });
+  step("places", [](eng::Node& root, std::string* error) {
+    eng::Node* places = Need(root, "MainGame/1/0", error);
+    if (!places) return false;
+    Touch::Manager::CreateInstance().LoadStaffXml();
+    auto& placeManager = Place::Manager::CreateInstance();
+    placeManager.LoadPlaceXml();
+    placeManager.LoadPlace(*places);
+    placeManager.InitData();  // the events look up their touchables
+    return true;
+  });
+  step("player", [](eng::Node& root, std::string* error) {
+    eng::Node* player = Need(root, "MainGame/1/2/0", error);
+    if (!player) return false;
+    auto& thePlayer = Player::Manager::CreateInstance();
+    thePlayer.Connect(*player);
+    thePlayer.LoadData();
+    thePlayer.InitData();
+    return true;
+  });
+  step("views", [](eng::Node& root, std::string* error) {
+    eng::Node* ui = Need(root, "MainGame/1/1", error);
+    if (!ui) return false;
+    GameUI::Manager::CreateInstance().Connect(*ui);
+    Touch::Manager::Instance()->InitData();  // after the partner's heart row and the views exist
+    return true;
+  });
+  step("walking talks", [](eng::Node&, std::string* error) {
+    if (GameData::MovingTalk::Manager::CreateInstance().LoadCsv()) return true;
+    if (error) *error = "the walking talks did not load (see the log)";
+    return false;
+  });
+  step("day", [](eng::Node& root, std::string* error) {
+    eng::Node* updater = Need(root, "MainGame/1/3", error);
+    if (!updater) return false;
+    auto& flow = TimeFlow::Manager::CreateInstance();
+    flow.Connect(*updater);
+    flow.InitData();
+    return true;
+  });
+  step("seams", [](eng::Node&, std::string*) {
+    WireViews();
+    WireSaves();
+    WireReads();
+    return true;
+  });
+  step("screen", [](eng::Node& root, std::string*) {
+    // The playfield fitted to the screen, then the fixed texts in the display language.
+    eng::Engine& engine = eng::Engine::Current();
+    Layout::Apply(engine);
+    ApplySceneLanguage(root, engine.GetAssets(), TextData::Language::Current());
+    PublishState(engine.GetScene());
+    return true;
+  });
+  return steps;
+}
+
+bool WireGame(std::string* error) {
+  for (WireStep& s : WireSteps())
+    if (!s.run(error)) return false;
   return true;
 }
 

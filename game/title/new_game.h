@@ -1,9 +1,18 @@
 // Starting a game: wiring the managers to the loaded scene once, and the new-game sequence.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
+
+// One stage of wiring the game to its scene; the boot runs them one by one with a pause between.
+struct WireStep {
+  const char* name;
+  std::function<bool(std::string* error)> run;
+};
+std::vector<WireStep> WireSteps();
 
 // Creates and wires every manager that exists to the scene loaded in the running engine
 // (MainGame and its children), loading the content tables. False with a message naming the
