@@ -43,7 +43,7 @@ if(EIGHTEEN_FONT_FILES)
   list(APPEND web_package_flags "SHELL:--preload-file ${EIGHTEEN_FONT_DIR}@/assets/fonts/gen")
 endif()
 # While the boot scene is another one (the fixture), the game's own assets come along at /game
-# for the development entry (?dev=newgame); the sound scores stay behind, their audio comes.
+# for the page to boot (and ?dev=newgame); the sound scores stay behind, their audio comes.
 if(NOT web_assets_root STREQUAL "${CMAKE_SOURCE_DIR}/assets")
   file(GLOB_RECURSE web_game_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   list(FILTER web_game_files EXCLUDE REGEX "/sound/scores/|\\.md$")
@@ -64,7 +64,14 @@ if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
   set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 endif()
 target_link_libraries(eighteen_web PRIVATE ${EIGHTEEN_SCRIPT_LIBS} eng)
+# The game boots from the default page; the fixture scene answers "?fixture=1".
+if(web_assets_root STREQUAL "${CMAKE_SOURCE_DIR}/assets")
+  set(web_game_root "/assets")
+else()
+  set(web_game_root "/game")
+endif()
 target_compile_definitions(eighteen_web PRIVATE EIGHTEEN_WEB_SCENE="${web_scene_arg}"
+                           EIGHTEEN_WEB_GAME_ROOT="${web_game_root}"
                            EIGHTEEN_WEB_VERSION="${EIGHTEEN_VERSION}")
 set(web_exports _main _eighteen_start _eighteen_pointer _eighteen_page_hidden _eighteen_query
     _eighteen_ad_reward_finished)

@@ -194,6 +194,11 @@ mergeInto(LibraryManager.library, {
   },
   eighteen_js_set_assets_root__deps: ['$EighteenGlue'],
   eighteen_js_set_assets_root: function (root) { EighteenGlue.root = UTF8ToString(root); },
+  // The engine's own fixture scene instead of the game: "?fixture=1".
+  eighteen_js_fixture: function () {
+    return new URLSearchParams(window.location.search).get('fixture') === '1' ? 1 : 0;
+  },
+
   // The development entry: "?dev=newgame" starts a new game in the game's own scene.
   eighteen_js_dev_new_game: function () {
     return new URLSearchParams(window.location.search).get('dev') === 'newgame' ? 1 : 0;

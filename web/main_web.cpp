@@ -1,5 +1,6 @@
-// The browser entry point: loads the saved data from IndexedDB, boots the engine on the scene
-// chosen at build time and runs it from the page's animation frames.
+// The browser entry point: loads the saved data from IndexedDB, boots the game (or, with
+// "?fixture=1", the engine's fixture scene chosen at build time) and runs it from the page's
+// animation frames.
 #include <emscripten.h>
 
 #include <memory>
@@ -12,10 +13,15 @@
 #include "engine/web/web_js.h"
 #include "engine/web/web_platform.h"
 #include "game/core/world.h"
+#include "game/title/boot.h"
 #include "game/title/new_game.h"
 
 #ifndef EIGHTEEN_WEB_SCENE
 #define EIGHTEEN_WEB_SCENE "tests/fixture/fixture.scene.xml"
+#endif
+// Where the game's own assets are packaged: beside the fixture, or as the assets themselves.
+#ifndef EIGHTEEN_WEB_GAME_ROOT
+#define EIGHTEEN_WEB_GAME_ROOT "/game"
 #endif
 #ifndef EIGHTEEN_WEB_VERSION
 #define EIGHTEEN_WEB_VERSION "0.0.0"
@@ -46,14 +52,18 @@ void RunFrame() {
 
 extern "C" {
 
+// "?fixture=1": the engine's fixture scene instead of the game (glue.js).
+int eighteen_js_fixture();
+
 // Called by the page once /Data holds what IndexedDB kept and the fonts are loaded.
 EMSCRIPTEN_KEEPALIVE void eighteen_start() {
   if (g_engine) return;
   eng::EngineConfig config;
-  // The development entry plays the game's own scene, packaged at /game beside the fixture.
-  const bool dev = eighteen_js_dev_new_game() != 0;
-  std::string scene = dev ? "scene/main.scene.xml" : EIGHTEEN_WEB_SCENE;
-  config.assets_dir = dev ? "/game" : kAssetsDir;
+  // The game boots from its start-up page; the development entry starts a new game at once.
+  const bool fixture = eighteen_js_fixture() != 0;
+  const bool dev = !fixture && eighteen_js_dev_new_game() != 0;
+  std::string scene = fixture ? EIGHTEEN_WEB_SCENE : "scene/main.scene.xml";
+  config.assets_dir = fixture ? kAssetsDir : EIGHTEEN_WEB_GAME_ROOT;
   eighteen_js_set_assets_root(config.assets_dir.c_str());
   g_engine = std::make_unique<eng::Engine>(
       eng::web::MakeWebPlatform({.version = EIGHTEEN_WEB_VERSION, .data_dir = kDataDir}), config);
@@ -64,14 +74,17 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
     eighteen_js_show_error(("The scene could not be loaded.\n" + error).c_str());
     return;
   }
+  if (!fixture) g_world = std::make_unique<game::World>();
   if (dev) {
-    g_world = std::make_unique<game::World>();
     if (!game::WireGame(&error)) {
       eng::Log::Write("[web] the game could not start: " + error);
       eighteen_js_show_error(("The game could not start.\n" + error).c_str());
       return;
     }
     game::StartNewGame(true, "");
+  } else if (!fixture && !game::BeginBoot(g_engine->GetScene())) {
+    eighteen_js_show_error("The game could not start.\nThe scene has no start-up page.");
+    return;
   }
   eighteen_js_engine_started();
   g_last_ms = emscripten_get_now();

@@ -6,13 +6,19 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
+#include "game/endings/endings_wire.h"
+#include "game/evidence/evidence.h"
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/persistence/panels.h"
+#include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
+#include "game/views/config.h"
+#include "game/views/explain.h"
 #include "game/views/info_message.h"
 #include "game/views/select_date.h"
 #include "game/views/view_manager.h"
@@ -78,16 +84,28 @@ void OpenStore::Do() {
   Missing("OpenStore");
 }
 void Config::Do() {
-  Missing("Config");
+  GameUI::ConfigView* view = GameUI::ConfigView::Instance();
+  if (!view) return Missing("Config");
+  view->On();  // lowers the music while it is open
+  isWait = true;
 }
 void SaveUI::Do() {
-  Missing("SaveUI");
+  Save::Panels* panels = Save::Panels::Instance();
+  if (!panels) return Missing("SaveUI");
+  panels->OpenSaveUI();
+  isWait = true;
 }
 void LoadUI::Do() {
-  Missing("LoadUI");
+  Save::Panels* panels = Save::Panels::Instance();
+  if (!panels) return Missing("LoadUI");
+  panels->OpenLoadUI();
+  isWait = true;
 }
 void Explain::Do() {
-  Missing("Explain");
+  GameUI::Explain* view = GameUI::Explain::Instance();
+  if (!view) return Missing("Explain");
+  view->Open(m_isFromMenu);
+  isWait = true;
 }
 void CutInPopup::Do() {
   Missing("CutInPopup");
@@ -267,11 +285,13 @@ void Sleep::Do() {
   ShowTouch("bed", "self", false);
   if (Partner::Manager* p = ThePartner()) p->m_location.SleepTogetherInBed();
   if (TimeFlow::Manager* f = TheFlow()) f->Sleep(static_cast<float>(GameValue::WaitTime_Sleep));
-  // Nothing found yet means the first mood; the evidence counts come with the evidence.
-  if (Player::Manager* p = ThePlayer()) p->m_mood.Change(0, 0);
+  // The night's mood from the evidence found and how much of it matters.
+  if (Player::Manager* p = ThePlayer()) GameData::Evidence::ChangeMood(p->m_mood);
+  if (Sound::Bgm* music = Sound::Music()) music->VolumeDown("sleep");
 }
 
 void EndSleep::Do() {
+  if (Sound::Bgm* music = Sound::Music()) music->VolumeUp("sleep");
   if (Partner::Manager* p = ThePartner()) p->m_location.OffPhone();
   if (TimeFlow::Manager* f = TheFlow()) f->m_situation.EndSleep();
 }
@@ -301,9 +321,9 @@ void WakeUp::Do() {
 // ---- endings
 // --------------------------------------------------------------------------------------
 
-// The ending view and the closing circle come with the endings; until then the night ends here.
 void EndingScene::Do() {
-  Missing("EndingScene");
+  if (!Ending::OpenEndingScene(name)) return;  // no such ending: logged by the endings
+  isWait = true;
 }
 void EndingPlayer::Do() {
   if (Partner::Manager* p = ThePartner()) {
@@ -312,7 +332,8 @@ void EndingPlayer::Do() {
   }
   ShowTouch("bed", "hair", false);
   if (TimeFlow::Manager* f = TheFlow()) f->m_scenMover.MoveToPlayerEnding();
-  Missing("EndingPlayer");
+  Ending::OpenClosingCircle();
+  isWait = true;  // the closing circle releases it, then asks for the ending
 }
 
 void EndingPartner::Do() {

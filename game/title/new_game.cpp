@@ -10,17 +10,25 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/endings/ending_data.h"
+#include "game/endings/ending_manager.h"
+#include "game/endings/endings_wire.h"
+#include "game/evidence/evidence.h"
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
+#include "game/persistence/panels.h"
 #include "game/persistence/save_manager.h"
+#include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/title/game_state.h"
+#include "game/title/main_page.h"
 #include "game/title/scene_language.h"
 #include "game/title/screen_layout.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
+#include "game/views/config.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 #include "game/views/widgets.h"
@@ -96,6 +104,57 @@ void WireSaves() {
     return names;
   };
   Save::Manager::Instance()->SetWriters(std::move(w));
+}
+
+// The title page and the pieces that lead to it or from it.
+void WireTitle() {
+  GameUI::ConfigHooks::Get().mainPage = [] {
+    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
+  };
+  Save::PanelHooks::Get().loadChosen = [](int) {
+    if (Sound::Bgm* music = Sound::Music()) music->ClearVolume();
+    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->Load();
+  };
+  auto& title = MainPage::Hooks::Get();
+  title.loadPanel = [] {
+    if (Save::Panels* panels = Save::Panels::Instance()) panels->OpenLoadUI();
+  };
+  title.sound = [] {
+    if (Sound::Manager* sound = Sound::Manager::Instance()) sound->Change();
+  };
+  Sound::Hooks::Get().titleButton = [](bool on) {
+    if (MainPage::Manager* page = MainPage::Manager::Instance())
+      on ? page->UISoundOn() : page->UISoundOff();
+  };
+}
+
+// What the endings read from the ledger, and where they lead.
+void WireEndings() {
+  using Evidence = GameData::Evidence::Manager;
+  auto& facts = Ending::Facts::Get();
+  facts.found = [] { return Evidence::Instance() ? Evidence::Instance()->m_getCount : 0; };
+  facts.important = [] { return Evidence::Instance() ? Evidence::Instance()->m_importance : 0; };
+  facts.item = [](const std::string& name) {
+    Evidence* ledger = Evidence::Instance();
+    if (!ledger) return -1;
+    auto it = ledger->m_dic.find(name);
+    return it == ledger->m_dic.end() ? -1 : it->second->State();
+  };
+  facts.compensation = [] {
+    return Evidence::Instance() ? Evidence::Instance()->m_solatium.GetString() : std::string("0");
+  };
+  facts.obtained = [] { return Save::Manager::Instance()->m_data.m_evidence; };
+  Ending::Hooks::Get().toTitle = [] {
+    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
+  };
+  auto album = [] {
+    if (Ending::Manager* endings = Ending::Manager::Instance()) endings->Open_Album();
+  };
+  GameUI::ConfigHooks::Get().album = album;
+  MainPage::Hooks::Get().album = album;
+  MainPage::Hooks::Get().conditions = [] {
+    if (Ending::Manager* endings = Ending::Manager::Instance()) endings->m_checkData.Open();
+  };
 }
 
 // What the partner and the checks read from the player and the day.
@@ -187,6 +246,9 @@ std::vector<WireStep> WireSteps() {
     Touch::Manager::Instance()->InitData();  // after the partner's heart row and the views exist
     return true;
   });
+  step("evidence", [](eng::Node& root, std::string* error) {
+    return GameData::Evidence::WireIntoGame(root, error);
+  });
   step("walking talks", [](eng::Node&, std::string* error) {
     if (GameData::MovingTalk::Manager::CreateInstance().LoadCsv()) return true;
     if (error) *error = "the walking talks did not load (see the log)";
@@ -200,12 +262,23 @@ std::vector<WireStep> WireSteps() {
     flow.InitData();
     return true;
   });
-  step("seams", [](eng::Node&, std::string*) {
+  step("seams", [](eng::Node& root, std::string*) {
     WireViews();
     WireSaves();
     WireReads();
+    Save::WirePanels(root);
+    WireTitle();
     return true;
   });
+  step("endings", [](eng::Node& root, std::string* error) {
+    if (!Ending::WireIntoGame(root, error)) return false;
+    WireEndings();
+    return true;
+  });
+  step("settings view",
+       [](eng::Node& root, std::string* error) { return GameUI::WireConfig(root, error); });
+  step("sound",
+       [](eng::Node& root, std::string* error) { return Sound::WireIntoGame(root, error); });
   step("screen", [](eng::Node& root, std::string*) {
     // The playfield fitted to the screen, then the fixed texts in the display language.
     eng::Engine& engine = eng::Engine::Current();
@@ -225,18 +298,28 @@ bool WireGame(std::string* error) {
 
 void StartNewGame(bool isMan, const std::string& partnerName) {
   eng::Node& root = eng::Engine::Current().GetScene().Root();
-  Action::Manager::Instance()->InitInfo();
   auto& player = *Player::Manager::Instance();
   player.isMan = isMan;
   auto& partner = *Partner::Manager::Instance();
   if (!partnerName.empty()) partner.SetName(partnerName);
   partner.InitNewName();
   root.FindPath("MainGame/1")->SetActive(true);
+  Action::Manager::Instance()->InitInfo();
+  // The history checks keep their queues in the working record.
+  if (Save::Manager* saves = Save::Manager::Instance()) player.m_history.ConnectData(saves->m_data);
   player.InitInfo();
   partner.InitInfo();
+  GameData::Evidence::Manager* evidence = GameData::Evidence::Manager::Instance();
+  if (evidence) {
+    evidence->InitInfo();
+    evidence->CreateHint();
+  }
   GameData::MovingTalk::Manager::Instance()->InitInfo();
   Touch::Manager::Instance()->InitInfo();
+  // What the last playthrough left, if the player chose to keep it.
+  if (evidence) evidence->CarryOver();
   TimeFlow::Manager::Instance()->InitFirstDay();
+  if (Save::Manager* saves = Save::Manager::Instance()) saves->StartData(partner.GetName(), isMan);
   player.AnimOn(CharAnim::state::front);
   root.FindPath("MainGame/1/3")->SendMessage("GameStart");
 }

@@ -8,6 +8,41 @@
 
 namespace game {
 
+LanguageFonts FontsFor(const eng::Assets& assets, const std::string& language) {
+  bool japanese = language == GameValue::Language_Japanese;
+  int koFirst = assets.FontId("body_ko"), koSecond = assets.FontId("title_ko");
+  int jaFirst = assets.FontId("body_ja"), jaSecond = assets.FontId("title_ja");
+  LanguageFonts f;
+  f.fromFirst = japanese ? koFirst : jaFirst;
+  f.fromSecond = japanese ? koSecond : jaSecond;
+  f.toFirst = japanese ? jaFirst : koFirst;
+  f.toSecond = japanese ? jaSecond : koSecond;
+  return f;
+}
+
+void SwitchFont(eng::Label& label, const LanguageFonts& f) {
+  if (label.font == f.fromFirst && f.toFirst >= 0)
+    label.font = f.toFirst;
+  else if (label.font == f.fromSecond && f.toSecond >= 0)
+    label.font = f.toSecond;
+}
+
+std::vector<eng::Label*> SceneLabels(eng::Node& root) {
+  std::vector<eng::Label*> out;
+  root.Walk([&](eng::Node& n) {
+    if (eng::Label* label = n.Get<eng::Label>()) out.push_back(label);
+  });
+  return out;
+}
+
+bool WriteImageText(eng::Label& label, const std::string& language) {
+  if (!TextData::Manager::HasInstance()) return false;
+  const TextData::Translate* t = TextData::Manager::Instance().ImageText(label.GetNode().Name());
+  if (!t) return false;
+  label.text = t->Get(language).m_man;
+  return true;
+}
+
 int ApplySceneLanguage(eng::Node& root, const eng::Assets& assets, const std::string& language) {
   bool japanese = language == GameValue::Language_Japanese;
   // The first (body) and second (title) font of each language.

@@ -13,6 +13,7 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/flow/step_queue.h"
+#include "game/sound/sound.h"
 #include "game/views/view_manager.h"
 
 namespace GameUI {
@@ -584,12 +585,14 @@ void s_ui_bubbletalk::Update() {
 }
 
 eng::Routine s_ui_bubbletalk::Typing(int kind) {
-  // The keyboard sound would play while typing; there is none yet.
+  // The keyboard clicks while the line is typed out.
+  if (auto* e = Sound::Effects()) e->Keyboard(true);
   while (!isSpeechEnd) {
     co_await eng::Seconds{GameValue::Speed_Talk};
     if (isSpeechEnd) break;
     if (!speech->m_talk.Speech()) isSpeechEnd = true;
   }
+  if (auto* e = Sound::Effects()) e->Keyboard(false);
   while (timer < 1) {
     co_await eng::NextFrame{};
     timer += FrameTime();

@@ -8,6 +8,7 @@
 #include "engine/scene/components.h"
 #include "game/content/manager.h"
 #include "game/flow/step_queue.h"
+#include "game/sound/sound.h"
 
 // ---- s_warning --------------------------------------------------------------------------------
 
@@ -154,15 +155,20 @@ void s_click::Start() {
 void s_click::OnPress() {
   if (m_isWait && Action::Manager::Instance() && Action::Manager::Instance()->isWait()) return;
   if (m_sp) m_sp->Get<eng::Sprite>()->SetEnabled(true);
+  if (m_isSound_down)
+    if (Sound::Manager* sound = Sound::Manager::Instance()) sound->ClickDown();
 }
 
 void s_click::OnRelease() {
   if (m_sp) m_sp->Get<eng::Sprite>()->SetEnabled(false);
+  if (m_isSound_down) return;
+  if (Sound::Manager* sound = Sound::Manager::Instance())
+    m_isWait ? sound->ClickUp_Wait() : sound->ClickUp_NoWait();
 }
 
 // A finger that slides off the button still takes the highlight away.
 void s_click::OnReleaseAny() {
-  OnRelease();
+  if (m_sp) m_sp->Get<eng::Sprite>()->SetEnabled(false);
 }
 
 // ---- Cursor -----------------------------------------------------------------------------------

@@ -151,6 +151,8 @@ async function main() {
   mkdirSync(screenshots, {recursive: true});
   const server = await startServer();
   const url = 'http://127.0.0.1:' + server.port + '/';
+  // The page boots the game; the engine's fixture scene answers "?fixture=1".
+  const fixtureUrl = url + '?fixture=1';
   const profile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
   let context = null;
   let passed = 0, failed = 0;
@@ -180,7 +182,7 @@ async function main() {
     let booted = false;
 
     await test('the page loads without errors and the loading indicator goes away', async () => {
-      await first.goto(url);
+      await first.goto(fixtureUrl);
       await waitForGame(first);
       booted = true;
       const loadingHidden = await first.evaluate(() => document.getElementById('loading').hidden);
@@ -283,7 +285,7 @@ async function main() {
       check(booted, 'the first tab did not start the game');
       second = await context.newPage();
       const secondProblems = watch(second);
-      await second.goto(url);
+      await second.goto(fixtureUrl);
       await second.waitForSelector('#other-tab', {state: 'visible', timeout: 10000});
       const text = await second.locator('#other-tab').innerText();
       check(text.includes('다른 탭'), 'no Korean message: ' + text);
@@ -359,7 +361,7 @@ async function main() {
         });
         const page = phone.pages()[0] || (await phone.newPage());
         const phoneProblems = watch(page);
-        await page.goto(url);
+        await page.goto(fixtureUrl);
         await waitForGame(page);
         const notice = page.locator('#rotate');
         check(await notice.isVisible(), 'no turn-your-phone notice in portrait');
@@ -384,6 +386,57 @@ async function main() {
     } finally {
       if (phone) await phone.close().catch(() => {});
       rmSync(phoneProfile, {recursive: true, force: true});
+    }
+
+    // The game itself: the boot reaches the title, and a tap on the direct new game plays.
+    const gameProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let game = null;
+    try {
+      await test('the game boots to the title and a direct new game reaches the first morning', async () => {
+        game = await chromium.launchPersistentContext(gameProfile, {
+          executablePath: chromiumPath,
+          headless: true,
+          viewport: {width: 844, height: 390},
+          deviceScaleFactor: 2,
+          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+        });
+        const page = game.pages()[0] || (await game.newPage());
+        const gameProblems = watch(page);
+        await page.goto(url);
+        await waitForGame(page);
+        const active = (path) => page.evaluate((p) => {
+          const n = window.eighteen.query(p);
+          return !!(n && n.active);
+        }, path);
+        const waitActive = async (path, timeout) => {
+          const end = Date.now() + timeout;
+          while (Date.now() < end) {
+            if (await active(path)) return true;
+            await page.waitForTimeout(100);
+          }
+          return false;
+        };
+        check(await waitActive('MainGame/mainpage/title', 40000), 'the title page never showed');
+        check(!(await active('MainGame/mainpage/startup')), 'the start-up page stays');
+        await page.waitForTimeout(300);
+        await page.screenshot({path: join(screenshots, 'title.png')});
+        const button = await query(page, 'MainGame/mainpage/title/buttons/fastnew');
+        check(button && button.screen, 'the direct new game button has no place on screen');
+        await page.mouse.click(button.screen.x + button.screen.w / 2, button.screen.y + button.screen.h / 2);
+        check(await waitActive('MainGame/mainpage/loading', 5000), 'no loading page after the tap');
+        check(await waitActive('MainGame/1/3', 30000), 'play did not start');
+        const end = Date.now() + 10000;
+        while (Date.now() < end && (await active('MainGame/mainpage/loading'))) await page.waitForTimeout(100);
+        check(!(await active('MainGame/mainpage/loading')), 'the loading page stays');
+        const figure = await query(page, 'MainGame/1/2/0/0');
+        check(figure && figure.active, 'the player is not shown on the first morning');
+        await page.screenshot({path: join(screenshots, 'first-morning.png')});
+        check(gameProblems.length === 0, gameProblems.join('; '));
+      });
+    } finally {
+      if (game) await game.close().catch(() => {});
+      rmSync(gameProfile, {recursive: true, force: true});
     }
 
     // The development entry: a new game in the game's own scene, the rooms scrolling by.

@@ -31,9 +31,9 @@ TEST_F(ViewsTest, EverySlotIsWiredToItsNodeAndTheLaterViewsAreEmptyPlaceholders)
   EXPECT_EQ(views->m_top, GameUI::Top::Manager::Instance());
   EXPECT_EQ(views->m_bubbleTalk.m_gameObject, Node("MainGame/1/1/1/1"));
   EXPECT_EQ(views->m_infoMessage.m_gameObject, Node("MainGame/1/1/2/13"));
-  // Nothing shows until a step opens it; the end-game button waits for the endings.
+  // Nothing shows until a step opens it; the weekend's end-game button is part of its view.
   EXPECT_EQ(views->StateJson(), R"({"views":[],"bubble":{"kind":null,"speaker":null,"text":""}})");
-  EXPECT_FALSE(Node("MainGame/1/1/2/2/0/6")->ActiveSelf());
+  EXPECT_TRUE(Node("MainGame/1/1/2/2/0/6")->ActiveSelf());
 }
 
 TEST(ViewManager, MissingNodesLeaveViewsThatDoNothing) {

@@ -2,6 +2,7 @@
 // the doors, the day, the night and the endings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -475,6 +476,7 @@ TEST_F(LocationTest, OnDayEighteenTheBedStartsTheEnding) {
   EXPECT_TRUE(eng::Log::Contains("[Action] BubbleTalk"));  // the player's last line
   EXPECT_TRUE(flow->m_scenMover.m_event != nullptr);       // the walk out
   flow->m_scenMover.m_event = nullptr;
+  Action::Manager::Instance()->InitInfo();  // the walk out waits for its closing circle
 
   // On a date night the partner walks to the bed first; the partner's own event never fires.
   bar->m_speed.Active(true);
@@ -501,20 +503,26 @@ TEST_F(LocationTest, DoorsTestTheEndingsOfALostPartner) {
       {1, 0, 5, false, false},
       {0, 10, 1, false, true},
   };
+  std::vector<std::string> began;
+  Action::Manager::Instance()->SetObserver(
+      [&began](const Action::iData& step) { began.push_back(step.KindName()); });
+  auto ending = [&began] {
+    return std::find(began.begin(), began.end(), "EndingScene") != began.end();
+  };
   for (auto& c : cases) {
     SCOPED_TRACE(c.affection * 10000 + c.found * 100 + c.important);
     player->m_heart.m_affection = c.affection;
     found = c.found;
     important = c.important;
     Place::Data& inwork = Lay("inwork");
-    eng::Log::Clear();
+    began.clear();
     inwork.m_location.CurrentEvent();  // HomeDoor
     Drain();
-    EXPECT_EQ(eng::Log::Contains("[Action] EndingScene"), c.murder);
+    EXPECT_EQ(ending(), c.murder);
     while (!inwork.m_location.IsAllClearEvent()) inwork.m_location.CurrentEvent();
-    eng::Log::Clear();
+    began.clear();
     Drain();
-    EXPECT_EQ(eng::Log::Contains("[Action] EndingScene"), c.runaway);
+    EXPECT_EQ(ending(), c.runaway);
   }
 }
 
