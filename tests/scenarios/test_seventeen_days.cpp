@@ -3,6 +3,7 @@
 // and out-dates with their talks, and the nights.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "game/core/world.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
+#include "game/title/boot.h"
+#include "game/title/main_page.h"
 #include "game/title/new_game.h"
 #include "game/touch/touch.h"
 #include "game/views/view_manager.h"
@@ -38,7 +42,7 @@ struct Log {
   std::map<int, Player::Situation::State> weekend;  // day → the situation the choice set
   std::map<int, int> money;                         // day → money on the morning
   std::vector<std::string> kinds;                   // every step kind that became current
-  int smallTalks = 0, dateTalks = 0, movingLines = 0, nights = 0, works = 0;
+  int smallTalks = 0, dateTalks = 0, movingLines = 0, nights = 0, works = 0, endingTaps = 0;
   bool refusedDisabled = false;
 };
 
@@ -47,12 +51,25 @@ class Playthrough {
   explicit Playthrough(std::vector<Choice> weekends)
       : m_h(game_test::GameScene(1.0f / 30.0f)), m_weekends(std::move(weekends)) {}
 
-  // Plays until the night of day 17 ends (day 18 begins at midnight); false on a stall.
+  // From the boot: the title's direct new game by a tap; then play goes on past day 18's bed,
+  // through the ending and the credits, back to the title.
+  bool m_fromTitle = false;
+
+  // Plays until the night of day 17 ends (day 18 begins at midnight), or with m_fromTitle until
+  // the title shows again after the ending; false on a stall.
   bool Play(Log& log, std::string& why) {
     if (!m_h.Ok()) return why = m_h.Error(), false;
     std::string error;
-    if (!game::WireGame(&error)) return why = error, false;
-    game::StartNewGame(true, "");
+    if (m_fromTitle) {
+      m_h.Cloud().SetPoster(m_h.GetEngine().Poster());
+      if (!game::BeginBoot(m_h.GetScene())) return why = "the boot did not start", false;
+      if (!Until([] { return Page() == "title"; }, 60)) return why = "no title", false;
+      if (!m_h.Tap("MainGame/mainpage/title/buttons/fastnew")) return why = "no new game", false;
+      if (!Until([] { return Page() == "ingame"; }, 60)) return why = "no first morning", false;
+    } else {
+      if (!game::WireGame(&error)) return why = error, false;
+      game::StartNewGame(true, "");
+    }
     Action::Manager& queue = *Action::Manager::Instance();
     TimeFlow::Manager& flow = *TimeFlow::Manager::Instance();
     Player::Manager& player = *Player::Manager::Instance();
@@ -65,9 +82,16 @@ class Playthrough {
     std::string last;
     int lastDay = 0, talkedDay = 0, stall = 0, week = 0;
     std::string lastBubble;
-    for (int frame = 0; frame < 30 * 60 * 30; ++frame) {
+    for (int frame = 0; frame < 30 * 60 * 40; ++frame) {
       const TimeFlow::Situation& day = flow.m_situation;
-      if (day.m_current_Day >= 18) return true;
+      if (day.m_current_Day >= 18 && !m_fromTitle) return true;
+      if (m_fromTitle && day.m_current_Day >= 18 && Page() == "title") return true;
+      // The ending's panel, picture and credits each wait for a touch.
+      if (day.m_current_Day >= 18 && (kindOf(queue) == "EndingScene" || Page() != "ingame") &&
+          frame % 20 == 0) {
+        m_h.TapAt({0, 0, 0});
+        log.endingTaps++;
+      }
       if (day.m_current_Day != lastDay) {
         lastDay = day.m_current_Day;
         log.money[lastDay] = player.m_money.GetInt();
@@ -127,6 +151,20 @@ class Playthrough {
   }
 
  private:
+  static std::string Page() {
+    MainPage::Manager* m = MainPage::Manager::Instance();
+    return m ? m->Page() : "";
+  }
+  static std::string kindOf(const Action::Manager& queue) {
+    return queue.Current() ? queue.Current()->KindName() : "";
+  }
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+      if (done()) return true;
+      m_h.Frames(1);
+    }
+    return done();
+  }
   bool OnScreen(const std::string& path) {
     eng::Node* n = m_h.GetScene().Resolve(std::string(kPlaces) + path);
     return n && n->ActiveInHierarchy() && n->Position().x > -6 && n->Position().x < 6;
@@ -204,6 +242,23 @@ TEST(SeventeenDays, RestaurantFirstThenMoneyRunsShort) {
   EXPECT_TRUE(log.refusedDisabled);  // 500 left: no café
   EXPECT_EQ(log.weekend[15], S::AloneOut);
   EXPECT_EQ(log.money[17], 10000 - 8000 - 1500);
+}
+
+// From the title to the last night and its ending, then back to the title: the whole story.
+TEST(SeventeenDays, FromTheTitleThroughTheEndingBackToTheTitle) {
+  Playthrough play({{true, 1}, {false, 1}, {true, 0}, {false, 0}, {true, 2}, {false, 0}});
+  play.m_fromTitle = true;
+  Log log;
+  std::string why;
+  ASSERT_TRUE(play.Play(log, why)) << why;
+  EXPECT_EQ(log.nights, 17);
+  EXPECT_EQ(Count(log.kinds, "EndingPlayer"), 1);
+  EXPECT_EQ(Count(log.kinds, "EndingScene"), 1);
+  EXPECT_GT(log.endingTaps, 0);
+  // The ending chosen is kept in the cross-playthrough record.
+  BaseData::Manager* base = BaseData::Manager::Instance();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->m_cloud.m_EndingData.size(), 1u);
 }
 
 }  // namespace
