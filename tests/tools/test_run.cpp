@@ -131,3 +131,31 @@ TEST(RunTool, DevNewGameWalksTheFirstMorning) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game itself boots headless to its title, and the title's direct new game starts a day.
+TEST(RunTool, GameBootsToTheTitleAndStartsADay) {
+  namespace fs = std::filesystem;
+  std::string bin = std::string(EIGHTEEN_BUILD_DIR) + "/eighteen";
+  fs::path dir = fs::temp_directory_path() / "eighteen-game-test";
+  fs::create_directories(dir);
+  std::ofstream(dir / "boot.txt") << "seconds 8\ndump " << (dir / "a.json").string()
+                                  << "\ntap MainGame/mainpage/title/buttons/fastnew\nseconds 6\ndump "
+                                  << (dir / "b.json").string() << "\n";
+  ASSERT_EQ(std::system((bin + " run --game " + (dir / "boot.txt").string() + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name);
+    return nlohmann::json::parse(in);
+  };
+  nlohmann::json a = read("a.json"), b = read("b.json");
+  EXPECT_EQ(a["game"]["page"], "title");
+  EXPECT_EQ(a["game"]["boot"]["done"], true);
+  EXPECT_EQ(b["game"]["page"], "ingame");
+  EXPECT_EQ(b["game"]["day"], 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/script.h"
 #include "game/core/world.h"
+#include "game/title/boot.h"
 #include "game/title/new_game.h"
 
 namespace tool {
@@ -167,9 +168,10 @@ namespace {
 void Usage() {
   std::cerr
       << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
-         "                    [--offline] [--assets DIR] [--scene FILE] [--dev-new-game] SCRIPT\n"
+         "                    [--offline] [--assets DIR] [--scene FILE] [--game | --dev-new-game] SCRIPT\n"
          "SCRIPT is a file of commands, or - for standard input.\n"
-         "--dev-new-game boots the game's scene and starts a new game on the first morning.\n";
+         "--dev-new-game boots the game's scene and starts a new game on the first morning.\n"
+         "--game boots the game itself: start-up page, then the title.\n";
 }
 }  // namespace
 
@@ -180,6 +182,7 @@ int RunMain(const std::vector<std::string>& args) {
   opt.scene = "fixture.scene.xml";
   std::string script_file;
   bool dev_new_game = false;
+  bool boot_game = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -193,6 +196,10 @@ int RunMain(const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--offline") {
       opt.offline = true;
+    } else if (a == "--game") {
+      boot_game = true;
+      opt.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
+      opt.scene = "scene/main.scene.xml";
     } else if (a == "--dev-new-game") {
       dev_new_game = true;
       opt.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
@@ -249,6 +256,10 @@ int RunMain(const std::vector<std::string>& args) {
     return 1;
   }
   game::World world;  // ends before the engine it points into
+  if (boot_game && !game::BeginBoot(harness.GetScene())) {
+    std::cerr << "eighteen run: the boot did not start\n";
+    return 1;
+  }
   if (dev_new_game) {
     std::string error;
     if (!game::WireGame(&error)) {
