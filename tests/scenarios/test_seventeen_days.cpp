@@ -3,6 +3,7 @@
 // and out-dates with their talks, and the nights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,7 +32,7 @@ constexpr const char* kPlaces = "MainGame/ingame/places/";
 constexpr const char* kSelect = "MainGame/ingame/views/views/selectdate/panel/";
 
 // One weekend's choice: a date by number (0 home, 1 park, 2 cafe, 3 restaurant) or a day alone
-// (0 at home, 1 outside).
+// (0 at home, 1 outside); number -1 ends the story there (the end-game button, then "yes").
 struct Choice {
   bool date;
   int number;
@@ -43,6 +44,7 @@ struct Log {
   std::map<int, int> money;                         // day → money on the morning
   std::vector<std::string> kinds;                   // every step kind that became current
   int smallTalks = 0, dateTalks = 0, movingLines = 0, nights = 0, works = 0, endingTaps = 0;
+  int endedOnDay = 0;
   bool refusedDisabled = false;
 };
 
@@ -85,10 +87,10 @@ class Playthrough {
     for (int frame = 0; frame < 30 * 60 * 40; ++frame) {
       const TimeFlow::Situation& day = flow.m_situation;
       if (day.m_current_Day >= 18 && !m_fromTitle) return true;
-      if (m_fromTitle && day.m_current_Day >= 18 && Page() == "title") return true;
+      bool ending = day.m_current_Day >= 18 || log.endedOnDay > 0;
+      if (m_fromTitle && ending && Page() == "title") return true;
       // The ending's panel, picture and credits each wait for a touch.
-      if (day.m_current_Day >= 18 && (kindOf(queue) == "EndingScene" || Page() != "ingame") &&
-          frame % 20 == 0) {
+      if (ending && (kindOf(queue) == "EndingScene" || Page() != "ingame") && frame % 20 == 0) {
         m_h.TapAt({0, 0, 0});
         log.endingTaps++;
       }
@@ -107,6 +109,13 @@ class Playthrough {
 
       if (kind == "SelectWeek") {
         Choice c = m_weekends.at(static_cast<size_t>(week++));
+        if (c.number < 0) {
+          if (!m_h.Tap(std::string(kSelect) + "ending")) return why = "no end-game button", false;
+          if (!m_h.Tap(std::string(kSelect) + "ask/yes")) return why = "no confirmation", false;
+          m_h.Frames(2);
+          log.endedOnDay = day.m_current_Day;
+          continue;
+        }
         if (c.date && !ChooseDate(c.number, log)) return why = "date button refused", false;
         if (!c.date) m_h.Tap(std::string(kSelect) + "alone/" + std::to_string(c.number));
         m_h.Frames(2);
@@ -259,6 +268,25 @@ TEST(SeventeenDays, FromTheTitleThroughTheEndingBackToTheTitle) {
   BaseData::Manager* base = BaseData::Manager::Instance();
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->m_cloud.m_EndingData.size(), 1u);
+}
+
+// The player ends the story at the first weekend's choice: the player wakes, then the ending
+// the rules choose, and back to the title.
+TEST(SeventeenDays, EndingTheStoryFromTheWeekendChoice) {
+  Playthrough play({{false, -1}});
+  play.m_fromTitle = true;
+  Log log;
+  std::string why;
+  ASSERT_TRUE(play.Play(log, why)) << why;
+  EXPECT_EQ(log.endedOnDay, 3);
+  EXPECT_EQ(log.nights, 2);
+  EXPECT_EQ(Count(log.kinds, "EndingScene"), 1);
+  // The player wakes first; the ending view opens before the wake-up that morning queued.
+  auto at = [&](const char* k) {
+    return std::find(log.kinds.begin(), log.kinds.end(), k) - log.kinds.begin();
+  };
+  EXPECT_LT(at("Morning"), at("EndingScene"));
+  EXPECT_EQ(Count(log.kinds, "EndingPlayer"), 0);
 }
 
 }  // namespace

@@ -140,11 +140,12 @@ TEST(RunTool, GameBootsToTheTitleAndStartsADay) {
   std::string bin = std::string(EIGHTEEN_BUILD_DIR) + "/eighteen";
   fs::path dir = fs::temp_directory_path() / "eighteen-game-test";
   fs::create_directories(dir);
-  std::ofstream(dir / "boot.txt") << "seconds 8\ndump " << (dir / "a.json").string()
-                                  << "\ntap MainGame/mainpage/title/buttons/fastnew\nseconds 6\ndump "
-                                  << (dir / "b.json").string() << "\n";
-  ASSERT_EQ(std::system((bin + " run --game " + (dir / "boot.txt").string() + " >/dev/null 2>&1")
-                            .c_str()),
+  std::ofstream(dir / "boot.txt")
+      << "seconds 8\ndump " << (dir / "a.json").string()
+      << "\ntap MainGame/mainpage/title/buttons/fastnew\nseconds 6\ndump "
+      << (dir / "b.json").string() << "\n";
+  ASSERT_EQ(std::system(
+                (bin + " run --game " + (dir / "boot.txt").string() + " >/dev/null 2>&1").c_str()),
             0);
   auto read = [&](const char* name) {
     std::ifstream in(dir / name);

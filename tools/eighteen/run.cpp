@@ -166,12 +166,12 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
 
 namespace {
 void Usage() {
-  std::cerr
-      << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
-         "                    [--offline] [--assets DIR] [--scene FILE] [--game | --dev-new-game] SCRIPT\n"
-         "SCRIPT is a file of commands, or - for standard input.\n"
-         "--dev-new-game boots the game's scene and starts a new game on the first morning.\n"
-         "--game boots the game itself: start-up page, then the title.\n";
+  std::cerr << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
+               "                    [--offline] [--assets DIR] [--scene FILE] [--game | "
+               "--dev-new-game] SCRIPT\n"
+               "SCRIPT is a file of commands, or - for standard input.\n"
+               "--dev-new-game boots the game's scene and starts a new game on the first morning.\n"
+               "--game boots the game itself: start-up page, then the title.\n";
 }
 }  // namespace
 
