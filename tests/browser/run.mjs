@@ -391,6 +391,7 @@ async function main() {
     // The game itself: the boot reaches the title, and a tap on the direct new game plays.
     const gameProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
     let game = null;
+    let gamePage = null;
     try {
       await test('the game boots to the title and a direct new game reaches the first morning', async () => {
         game = await chromium.launchPersistentContext(gameProfile, {
@@ -433,6 +434,45 @@ async function main() {
         check(figure && figure.active, 'the player is not shown on the first morning');
         await page.screenshot({path: join(screenshots, 'first-morning.png')});
         check(gameProblems.length === 0, gameProblems.join('; '));
+        gamePage = page;
+      });
+      await test('in play the settings save into a hand slot and return to the title', async () => {
+        check(gamePage, 'no game running');
+        const page = gamePage;
+        const problems = watch(page);
+        const node = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+        const tapNode = async (p) => {
+          const end = Date.now() + 15000;
+          let n = await node(p);
+          while ((!n || !n.active || !n.screen) && Date.now() < end) {
+            await page.waitForTimeout(100);
+            n = await node(p);
+          }
+          check(n && n.active && n.screen, 'nothing to tap at ' + p);
+          await page.mouse.click(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+          await page.waitForTimeout(400);
+        };
+        const config = 'MainGame/ingame/views/views/config';
+        // The opening walk holds the settings button until the player is in.
+        const end = Date.now() + 20000;
+        while (Date.now() < end && !(await node(config)).active) {
+          await tapNode('MainGame/ingame/views/overlay/topbar/config');
+          await page.waitForTimeout(500);
+        }
+        check((await node(config)).active, 'the settings did not open');
+        await page.screenshot({path: join(screenshots, 'settings.png')});
+        await tapNode(config + '/panel/save');
+        await tapNode('MainGame/saveslots/save/1');
+        check(!(await node('MainGame/saveslots/save')).active, 'the save panel stays open');
+        const slots = await page.evaluate(() => window.eighteen.query('MainGame/saveslots/load/1/day'));
+        check(slots && slots.found, 'the load panel has no second row');
+        await tapNode('MainGame/ingame/views/overlay/topbar/config');
+        await tapNode(config + '/panel/mainpage');
+        const back = Date.now() + 15000;
+        while (Date.now() < back && !(await node('MainGame/mainpage/title')).active)
+          await page.waitForTimeout(100);
+        check((await node('MainGame/mainpage/title')).active, 'the title did not come back');
+        check(problems.length === 0, problems.join('; '));
       });
     } finally {
       if (game) await game.close().catch(() => {});
