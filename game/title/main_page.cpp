@@ -6,6 +6,7 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/evidence/evidence.h"
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
@@ -98,14 +99,22 @@ void Loading::NewGameData() {
 
 void Loading::Load1(const Save::GameData& record) {
   if (auto* q = Action::Manager::Instance()) q->InitInfo();
-  Save::GameData copy = record;
   if (auto* partner = Partner::Manager::Instance()) partner->SetName(record.m_partnername);
   if (auto* player = Player::Manager::Instance()) {
     player->isMan = record.m_player_sex;
-    player->LoadSave(copy);
+    // The history checks keep their queues in the working record the next saves write, which the
+    // slot's record was copied into; never in a copy that ends with this call.
+    Save::Manager* saves = Save::Manager::Instance();
+    Save::GameData copy = record;
+    player->LoadSave(saves ? saves->m_data : copy);
   }
   if (auto* partner = Partner::Manager::Instance()) partner->LoadSave(record);
   if (auto* talk = GameData::MovingTalk::Manager::Instance()) talk->InitInfo();
+  // The ledger rebuilds its counters from the states the record put into its elements.
+  if (auto* evidence = GameData::Evidence::Manager::Instance()) {
+    evidence->LoadSave();
+    evidence->CreateHint();
+  }
 }
 
 void Loading::Load2(const Save::GameData&) {
