@@ -2,31 +2,18 @@
 // phone-sized landscape screen in the given language, and saves screenshots while playing:
 // taps on whatever asks for a tap (selection, message), the partner, the date table.
 // node tests/browser/look.mjs OUT_DIR [ko-KR|ja-JP] [seconds]
-import {createReadStream, existsSync, mkdirSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {dirname, extname, join, normalize, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
 import {chromium} from 'playwright-core';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(here, '../../build/web-release/site');
+import {serveSite} from './site_server.mjs';
+
 const out = process.argv[2] || 'look';
 const locale = process.argv[3] || 'ko-KR';
 const seconds = Number(process.argv[4] || 60);
 mkdirSync(out, {recursive: true});
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png'};
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  let file = join(site, path);
-  if (!file.startsWith(site)) return res.writeHead(403).end();
-  if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
-  if (!existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, {'content-type': types[extname(file)] || 'application/octet-stream'});
-  createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const url = `http://127.0.0.1:${server.address().port}/?dev=newgame`;
+const server = await serveSite();
+const url = server.url + '?dev=newgame';
 const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                        args: ['--disable-gpu']});
 const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2,
