@@ -1,0 +1,67 @@
+// A look at an ending in the browser: from the title a direct new game, walked with the skip
+// button held to the first weekend, where the story is ended; then the ending's panel, picture
+// and credits, touched through, back to the title. Screenshots into OUT.
+// node tests/browser/look_ending.mjs OUT [ko-KR|ja-JP]
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
+import {chromium} from 'playwright-core';
+
+import {serveSite} from './site_server.mjs';
+
+const out = process.argv[2] || 'look-ending';
+const locale = process.argv[3] || 'ko-KR';
+mkdirSync(out, {recursive: true});
+const server = await serveSite();
+const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                       args: ['--disable-gpu']});
+const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2,
+                                          hasTouch: true, isMobile: true, locale});
+const page = await context.newPage();
+page.on('pageerror', (e) => console.log('page error: ' + e.message));
+page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
+await page.goto(server.url);
+await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
+const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+const centre = async (p) => {
+  const n = await q(p);
+  return n && n.active && n.screen ? [n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2] : null;
+};
+const tap = async (p) => {
+  const c = await centre(p);
+  if (!c) return false;
+  await page.mouse.click(c[0], c[1]);
+  await page.waitForTimeout(500);
+  return true;
+};
+const until = async (p, ms) => {
+  const end = Date.now() + ms;
+  while (Date.now() < end) { if ((await q(p)).active) return true; await page.waitForTimeout(200); }
+  return false;
+};
+let shot = 0;
+const snap = (name) => page.screenshot({path: join(out, `${String(shot++).padStart(2, '0')}-${name}.png`)});
+await until('MainGame/mainpage/title', 40000);
+await tap('MainGame/mainpage/title/buttons/fastnew');
+await until('MainGame/1/3', 30000);
+await page.waitForTimeout(3000);
+// Hold the skip button until the weekend choice shows.
+const select = 'MainGame/ingame/views/views/selectdate';
+const skip = 'MainGame/ingame/views/overlay/topbar/speed/skip';
+for (let i = 0; i < 120 && !(await q(select)).active; i++) {
+  const c = await centre(skip);
+  if (c) { await page.mouse.move(c[0], c[1]); await page.mouse.down(); }
+  await page.waitForTimeout(1000);
+  await page.mouse.up();
+}
+await snap('weekend');
+await tap(select + '/panel/ending');
+await snap('ask');
+await tap(select + '/panel/ask/yes');
+for (let i = 0; i < 40; i++) {
+  await page.waitForTimeout(1500);
+  await snap('ending');
+  if ((await q('MainGame/mainpage/title')).active) break;
+  await page.mouse.click(422, 195);
+}
+await browser.close();
+server.close();
