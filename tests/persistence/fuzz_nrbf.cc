@@ -1,10 +1,7 @@
-// libFuzzer entry for the save codec's reader (not part of the test build: the suffix keeps it
-// out of the test glob). Build and run by hand from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -o /tmp/fuzz_nrbf
-//       game/persistence/nrbf/*.cpp tests/persistence/fuzz_nrbf.cc     (one command)
-//   mkdir -p /tmp/nrbf_corpus   # seed it with any save files, e.g. the Mono peer's *.bin
-//   ASAN_OPTIONS=quarantine_size_mb=32 /tmp/fuzz_nrbf -rss_limit_mb=512 -malloc_limit_mb=64
-//       -timeout=2 -max_total_time=60 /tmp/nrbf_corpus                   (one command)
+// libFuzzer entry for the save codec's reader; the suffix keeps it out of
+// the test build.
+// ./test runs it briefly through tools/fuzz/run.sh over tests/persistence/corpus; run it longer
+// by hand with `tools/fuzz/run.sh SECONDS` (see the README).
 // Any stream the reader accepts must write, read back, and write again to the same bytes.
 #include <cstdint>
 #include <cstdlib>

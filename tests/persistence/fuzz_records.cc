@@ -1,10 +1,7 @@
-// libFuzzer entry for the save records' binders (not part of the test build: the suffix keeps it
-// out of the test glob). Build and run by hand from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. -o /tmp/fuzz_records
-//       game/persistence/nrbf/*.cpp game/persistence/records/*.cpp game/content/translate.cpp
-//       engine/core/log.cpp engine/core/text.cpp engine/core/linebreak.cpp engine/core/xml.cpp
-//       tests/persistence/fuzz_records.cc -lpugixml
-//   /tmp/fuzz_records -rss_limit_mb=512 -malloc_limit_mb=64 -timeout=2 -max_total_time=60 DIR
+// libFuzzer entry for the save records' binders; the suffix keeps it out of
+// the test build.
+// ./test runs it briefly through tools/fuzz/run.sh over tests/persistence/corpus; run it longer
+// by hand with `tools/fuzz/run.sh SECONDS` (see the README).
 // Any record a binder accepts must encode, decode and encode to the same bytes (a round-trip
 // oracle).
 #include <cstdint>

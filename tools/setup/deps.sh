@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs and is missing; installs nothing that is already there.
-# Usage: tools/setup/deps.sh native|web|browser|all
+# Usage: tools/setup/deps.sh native|web|browser|fuzz|all
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 want=${1:-all}
@@ -16,13 +16,17 @@ native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtes
 web_pkgs=(emscripten node-acorn dpkg-dev python3-fonttools python3-brotli fonts-noto-cjk)
 # Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
 browser_pkgs=(chromium fonts-noto-cjk nodejs npm)
+# The save codec's fuzzers (tools/fuzz) need clang and its libFuzzer and sanitizer runtimes.
+fuzz_pkgs=(clang libclang-rt-14-dev)
 
 pkgs=()
 case "$want" in
   native) pkgs=("${native_pkgs[@]}") ;;
   web) pkgs=("${native_pkgs[@]}" "${web_pkgs[@]}") ;;
-  browser|all) pkgs=("${native_pkgs[@]}" "${web_pkgs[@]}" "${browser_pkgs[@]}") ;;
-  *) echo "usage: $0 native|web|browser|all" >&2; exit 2 ;;
+  browser) pkgs=("${native_pkgs[@]}" "${web_pkgs[@]}" "${browser_pkgs[@]}") ;;
+  fuzz) pkgs=("${native_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+  all) pkgs=("${native_pkgs[@]}" "${web_pkgs[@]}" "${browser_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+  *) echo "usage: $0 native|web|browser|fuzz|all" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -45,7 +49,7 @@ fi
 
 # The web build compiles pugixml from Debian's source package, which needs a deb-src entry.
 # It is derived from the machine's own apt sources, so no registry host is written here.
-if [ "$want" != native ]; then
+if [ "$want" != native ] && [ "$want" != fuzz ]; then
   src_dir="$here/build/third_party/pugixml"
   if [ ! -f "$src_dir/src/pugixml.cpp" ]; then
     if ! apt-get source --print-uris pugixml >/dev/null 2>&1; then
