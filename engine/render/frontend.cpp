@@ -60,7 +60,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       DrawItem it;
       it.kind = DrawKind::Picture;
       it.xf = to_screen;
-      Vec2 sz = s->picture->size;
+      Vec2 sz = s->DrawnSize();
       it.rect = {-s->picture->pivot.x * sz.x, -s->picture->pivot.y * sz.y, sz.x, sz.y};
       it.color = s->color;
       it.picture = s->picture->id;

@@ -13,6 +13,11 @@
 
 namespace eng {
 
+Vec2 Sprite::DrawnSize() const {
+  if (drawn.x > 0 && drawn.y > 0) return drawn;
+  return picture ? picture->size : Vec2{};
+}
+
 Vec2 Sprite::WorldSize() const {
   if (!picture) return {};
   Vec3 s = GetNode().LocalScale();
@@ -20,7 +25,8 @@ Vec2 Sprite::WorldSize() const {
     Vec3 ps = p->LocalScale();
     s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
   }
-  return {picture->size.x * std::fabs(s.x), picture->size.y * std::fabs(s.y)};
+  Vec2 size = DrawnSize();
+  return {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
 }
 
 namespace {

@@ -41,6 +41,8 @@ class Sprite : public ComponentOf<Sprite> {
   const SpriteInfo* picture = nullptr;
   Color color;
   SortKey sort;
+  Vec2 drawn{0, 0};  // local units; zero: the manifest's size (wide screens stretch backdrops)
+  Vec2 DrawnSize() const;
   Vec2 WorldSize() const;
 };
 

@@ -37,7 +37,7 @@ bool LocalBounds(const Node& node, Rect* out) {
     return true;
   }
   if (auto* sprite = node.Get<Sprite>(); sprite && sprite->picture) {
-    Vec2 size = sprite->picture->size, pivot = sprite->picture->pivot;
+    Vec2 size = sprite->DrawnSize(), pivot = sprite->picture->pivot;
     *out = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     return true;
   }

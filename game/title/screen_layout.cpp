@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/scene/assets.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -11,7 +12,9 @@
 namespace Layout {
 namespace {
 constexpr float kHalfHeight = 4.5f;
-bool FullScreen(eng::Vec2 size) { return size.x == 16.0f && size.y == 9.0f; }
+bool FullScreen(eng::Vec2 size) {
+  return size.x == 16.0f && size.y == 9.0f;
+}
 }  // namespace
 
 float ApplyCamera(eng::Engine& engine, eng::Node* letterbox, float r) {
@@ -41,13 +44,25 @@ float ApplyCamera(eng::Engine& engine, eng::Node* letterbox, float r) {
 void WidenFullScreen(eng::Node& mainGame, float r, float halfHeight) {
   if (halfHeight > kHalfHeight) return;
   std::vector<eng::Image*> images;
+  std::vector<eng::Sprite*> sprites;
   std::vector<eng::BoxCollider*> boxes;
   mainGame.Walk([&](eng::Node& n) {
-    if (auto* image = n.Get<eng::Image>(); image && FullScreen(image->size)) images.push_back(image);
+    if (auto* image = n.Get<eng::Image>(); image && FullScreen(image->size))
+      images.push_back(image);
+    // Backdrops drawn as sprites (title, start-up, shades) would otherwise leave bars beside them.
+    if (auto* sprite = n.Get<eng::Sprite>();
+        sprite && sprite->picture && FullScreen(sprite->DrawnSize()))
+      sprites.push_back(sprite);
     if (auto* box = n.Get<eng::BoxCollider>(); box && FullScreen(box->size)) boxes.push_back(box);
   });
-  for (eng::Image* image : images) image->size.x = r * 9.0f;
-  for (eng::BoxCollider* box : boxes) box->size.x = r * 9.0f;
+  const float width = r * 9.0f;
+  for (eng::Image* image : images) image->size.x = width;
+  for (eng::Sprite* sprite : sprites) sprite->drawn = {width, 9.0f};
+  for (eng::BoxCollider* box : boxes) box->size.x = width;
+  // The loading page's band runs from edge to edge under its message.
+  if (eng::Node* band = mainGame.FindPath("mainpage/loading/band"))
+    if (auto* sprite = band->Get<eng::Sprite>(); sprite && sprite->picture)
+      sprite->drawn = {width, sprite->picture->size.y};
 }
 
 void Apply(eng::Engine& engine) {

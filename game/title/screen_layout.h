@@ -14,8 +14,8 @@ constexpr float kReference = 16.0f / 9.0f;
 
 // The camera and letterbox for aspect ratio `r` (width / height); returns the camera half-height.
 float ApplyCamera(eng::Engine& engine, eng::Node* letterbox, float r);
-// Widens every full-screen (16 × 9) picture and box touch area under `mainGame`, inactive ones
-// too, to the real width; nothing on screens narrower than 16:9.
+// Widens every full-screen (16 × 9) picture, sprite and box touch area under `mainGame`, inactive
+// ones too, and the loading band, to the real width; nothing on screens narrower than 16:9.
 void WidenFullScreen(eng::Node& mainGame, float r, float halfHeight);
 // Both, for the running engine's screen. The top bar is one centred panel and keeps its controls.
 void Apply(eng::Engine& engine);

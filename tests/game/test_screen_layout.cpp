@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/render/frontend.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -15,9 +16,9 @@ TEST(ScreenLayout, NarrowScreensGetBarsWideOnesMoreWorld) {
   struct Case {
     float r, half, helf, bar;
   } cases[] = {
-      {4.0f / 3.0f, 6.0f, 8.0f, 3.0f},     // bars of 3 at ±6
-      {16.0f / 9.0f, 4.5f, 8.0f, 0},       // nothing changes
-      {19.5f / 9.0f, 4.5f, 9.75f, 0},      // a long phone sees 19.5 units
+      {4.0f / 3.0f, 6.0f, 8.0f, 3.0f},  // bars of 3 at ±6
+      {16.0f / 9.0f, 4.5f, 8.0f, 0},    // nothing changes
+      {19.5f / 9.0f, 4.5f, 9.75f, 0},   // a long phone sees 19.5 units
       {21.0f / 9.0f, 4.5f, 10.5f, 0},
   };
   for (const Case& c : cases) {
@@ -49,6 +50,50 @@ TEST(ScreenLayout, NarrowScreensGetBarsWideOnesMoreWorld) {
       EXPECT_NEAR(box.size.x, c.r * 9, 1e-4) << c.r;
     }
     EXPECT_FLOAT_EQ(almost.size.x, 16);  // not exactly full-screen: left alone
+    GameValue::Reset();
+  }
+}
+
+// The pages shown before play draw their backdrops as 16 × 9 sprites: on a long phone they must
+// reach both screen edges, with children and smaller sprites left as drawn.
+TEST(ScreenLayout, BackdropSpritesFillALongPhone) {
+  for (eng::Vec2 px : {eng::Vec2{844, 390}, eng::Vec2{1920, 1080}}) {
+    eng::Harness h(game_test::GameScene());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    h.Device().screen = px;
+    Layout::Apply(h.GetEngine());
+    eng::Node& root = h.GetScene().Root();
+    for (const char* page : {"startup", "title", "loading", "info"})
+      root.FindPath(std::string("MainGame/mainpage/") + page)->SetActive(true);
+
+    eng::RenderFrontEnd front(h.GetEngine());
+    front.SetRecordPaths(true);
+    const eng::DrawList& list = front.Build();
+    auto drawn = [&](const std::string& suffix) -> const eng::DrawItem* {
+      for (const eng::DrawItem& it : list.items)
+        if (it.node.ends_with(suffix)) return &it;
+      return nullptr;
+    };
+    for (const char* backdrop : {"mainpage/startup", "title/art", "mainpage/info"}) {
+      const eng::DrawItem* it = drawn(backdrop);
+      ASSERT_NE(it, nullptr) << backdrop;
+      eng::Vec2 left = it->xf.Apply({it->rect.x, 0});
+      eng::Vec2 right = it->xf.Apply({it->rect.x + it->rect.w, 0});
+      EXPECT_NEAR(left.x, 0, 0.5) << backdrop << " at " << px.x;
+      EXPECT_NEAR(right.x, px.x, 0.5) << backdrop << " at " << px.x;
+    }
+    const eng::DrawItem* button = drawn("buttons/new");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FLOAT_EQ(button->rect.w, 4);
+    float width = px.x / px.y * 9;
+    EXPECT_NEAR(root.FindPath("MainGame/mainpage/loading")->Get<eng::BoxCollider>()->size.x, width,
+                1e-3);
+    EXPECT_NEAR(root.FindPath("MainGame/mainpage/title/art")->Get<eng::Sprite>()->WorldSize().x,
+                width, 1e-3);
+    eng::Vec2 band =
+        root.FindPath("MainGame/mainpage/loading/band")->Get<eng::Sprite>()->WorldSize();
+    EXPECT_NEAR(band.x, width, 1e-3);
+    EXPECT_FLOAT_EQ(band.y, 1.6f);
     GameValue::Reset();
   }
 }
