@@ -90,6 +90,13 @@ set_target_properties(eighteen_web PROPERTIES
   SUFFIX ".js"
   LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files};${EIGHTEEN_FONT_FILES}")
 add_dependencies(eighteen_web eighteen_fonts)
+# Compressed copies of the three large files beside them; `eighteen serve` sends those to
+# browsers that accept gzip.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(TARGET eighteen_web POST_BUILD
+  COMMAND ${GZIP_PROGRAM} -9 -k -f -n ${WEB_SITE_DIR}/eighteen_web.js
+          ${WEB_SITE_DIR}/eighteen_web.wasm ${WEB_SITE_DIR}/eighteen_web.data
+  COMMENT "site: gzip copies" VERBATIM)
 
 # Debian's emscripten finds its JavaScript tools' acorn through NODE_PATH; hand it to the link
 # so that a plain `cmake --build` works from any shell.

@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,46 @@ TEST_F(ServeTest, ServesFilesOverLoopback) {
   server.Stop();
   EXPECT_FALSE(server.Running());
   EXPECT_FALSE(cli.Get("/game.js"));
+}
+
+// The build's gzip copy goes to browsers that take gzip, under the original's type; a copy older
+// than its file (a rebuild that failed half-way) is never sent.
+TEST_F(ServeTest, SendsTheGzipCopyToBrowsersThatTakeIt) {
+  Write(site_ / "big.wasm", "plain bytes");
+  Write(site_ / "big.wasm.gz", "gzip bytes");
+  Write(site_ / "old.js", "new script");
+  Write(site_ / "old.js.gz", "stale copy");
+  auto now = fs::last_write_time(site_ / "old.js");
+  fs::last_write_time(site_ / "old.js.gz", now - std::chrono::hours(1));
+  tool::StaticServer server;
+  ASSERT_TRUE(server.Start(site_, "127.0.0.1", 0)) << server.Error();
+  httplib::Client cli("127.0.0.1", server.Port());
+  cli.set_connection_timeout(2);
+  cli.set_read_timeout(2);
+  cli.set_decompress(false);  // the bytes as sent
+  struct Case {
+    const char* path;
+    bool gzip;
+    const char* body;
+    const char* encoding;
+  } cases[] = {
+      {"/big.wasm", true, "gzip bytes", "gzip"},
+      {"/big.wasm", false, "plain bytes", ""},
+      {"/old.js", true, "new script", ""},
+      {"/game.js", true, "console.log('eighteen');", ""},
+  };
+  for (const Case& c : cases) {
+    httplib::Headers headers;
+    if (c.gzip) headers.emplace("Accept-Encoding", "gzip, deflate, br");
+    auto res = cli.Get(c.path, headers);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->body, c.body) << c.path << " " << c.gzip;
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding) << c.path;
+    EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding");
+  }
+  auto res = cli.Get("/big.wasm", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/wasm");
 }
 
 TEST_F(ServeTest, StopRightAfterStartReturns) {

@@ -62,8 +62,29 @@ bool ETagMatches(const std::string& if_none_match, const std::string& etag) {
   return if_none_match.find(etag) != std::string::npos;
 }
 
-void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Response& res) {
+// A gzip copy made by the build beside `file`, when the browser takes gzip and the copy is not
+// older than the file.
+std::optional<fs::path> GzipCopy(const fs::path& file, const httplib::Request& req) {
+  if (req.get_header_value("Accept-Encoding").find("gzip") == std::string::npos) return {};
+  fs::path gz = file;
+  gz += ".gz";
   std::error_code ec;
+  if (!fs::is_regular_file(gz, ec)) return {};
+  auto gz_time = fs::last_write_time(gz, ec);
+  if (ec || gz_time < fs::last_write_time(file, ec) || ec) return {};
+  return gz;
+}
+
+void ServeFile(const fs::path& original, const httplib::Request& req, httplib::Response& res) {
+  std::error_code ec;
+  // The type is the original's; the bytes may be its compressed copy.
+  std::string type(ContentTypeFor(original));
+  fs::path file = original;
+  res.set_header("Vary", "Accept-Encoding");
+  if (auto gz = GzipCopy(original, req)) {
+    file = *gz;
+    res.set_header("Content-Encoding", "gzip");
+  }
   std::uintmax_t size = fs::file_size(file, ec);
   auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
   if (ec || !*stream) {
@@ -77,7 +98,6 @@ void ServeFile(const fs::path& file, const httplib::Request& req, httplib::Respo
     res.status = 304;
     return;
   }
-  std::string type(ContentTypeFor(file));
   if (size == 0) {
     res.set_content("", type);
     return;
