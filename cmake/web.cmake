@@ -90,6 +90,13 @@ set_target_properties(eighteen_web PROPERTIES
   SUFFIX ".js"
   LINK_DEPENDS "${WEB_SRC}/glue.js;${web_asset_files};${EIGHTEEN_FONT_FILES}")
 add_dependencies(eighteen_web eighteen_fonts)
+# The fonts' licence travels with the fonts cut from them (the credits name it).
+set(noto_copyright /usr/share/doc/fonts-noto-cjk/copyright)
+if(EXISTS ${noto_copyright})
+  add_custom_command(TARGET eighteen_web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${noto_copyright} ${WEB_SITE_DIR}/fonts-license.txt
+    COMMENT "site: the fonts' licence" VERBATIM)
+endif()
 # Compressed copies of the three large files beside them; `eighteen serve` sends those to
 # browsers that accept gzip.
 find_program(GZIP_PROGRAM gzip REQUIRED)
