@@ -4,9 +4,8 @@
 // node tests/browser/look.mjs OUT_DIR [ko-KR|ja-JP] [seconds]
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {chromium} from 'playwright-core';
 
-import {serveSite} from './site_server.mjs';
+import {openPhone, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look';
 const locale = process.argv[3] || 'ko-KR';
@@ -14,12 +13,7 @@ const seconds = Number(process.argv[4] || 60);
 mkdirSync(out, {recursive: true});
 const server = await serveSite();
 const url = server.url + '?dev=newgame';
-const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                       args: ['--disable-gpu']});
-const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2,
-                                          hasTouch: true, isMobile: true, locale});
-const page = await context.newPage();
-page.on('pageerror', (e) => console.log('page error: ' + e.message));
+const {browser, page} = await openPhone(locale);
 await page.goto(url);
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
 const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);

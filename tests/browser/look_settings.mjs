@@ -3,21 +3,14 @@
 // node tests/browser/look_settings.mjs OUT [ko-KR|ja-JP]
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {chromium} from 'playwright-core';
 
-import {serveSite} from './site_server.mjs';
+import {openPhone, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-settings';
 const locale = process.argv[3] || 'ko-KR';
 mkdirSync(out, {recursive: true});
 const server = await serveSite();
-const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                       args: ['--disable-gpu']});
-const context = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 2,
-                                          hasTouch: true, isMobile: true, locale});
-const page = await context.newPage();
-page.on('pageerror', (e) => console.log('page error: ' + e.message));
-page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
+const {browser, page} = await openPhone(locale);
 await page.goto(server.url + '?dev=newgame');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
 const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);

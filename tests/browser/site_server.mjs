@@ -22,3 +22,18 @@ export async function serveSite(site = resolve(here, '../../build/web-release/si
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
 }
+
+// Chromium as a phone held in landscape (844 × 390, two device pixels a CSS pixel, touch) in the
+// given locale, its page errors printed. Resolves to {browser, page}.
+export async function openPhone(locale) {
+  const {chromium} = await import('playwright-core');
+  const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         args: ['--disable-gpu']});
+  const context = await browser.newContext({viewport: {width: 844, height: 390},
+                                            deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+                                            locale});
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
+  return {browser, page};
+}

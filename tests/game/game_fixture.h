@@ -1,10 +1,13 @@
 // Helpers for tests of the game on its own scene and content.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/app/harness.h"
 #include "game/content/manager.h"
+#include "game/flow/step.h"
 
 namespace game_test {
 
@@ -23,5 +26,22 @@ inline TextData::Manager& Content() {
   text.SetReader(TextData::FolderReader(std::string(EIGHTEEN_SOURCE_DIR) + "/assets/doc/ver_1"));
   return text;
 }
+
+// A step of any kind that holds the queue until released by that kind, standing in for a step
+// whose view a test drives by hand; `open` runs when it starts.
+class Waiting : public Action::iData {
+ public:
+  explicit Waiting(std::string kind, std::function<void()> open = {})
+      : m_kind(std::move(kind)), m_open(std::move(open)) {}
+  void Do() override {
+    if (m_open) m_open();
+    isWait = true;
+  }
+  const char* KindName() const override { return m_kind.c_str(); }
+
+ private:
+  std::string m_kind;
+  std::function<void()> m_open;
+};
 
 }  // namespace game_test

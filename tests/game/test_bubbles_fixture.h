@@ -18,17 +18,7 @@
 
 namespace views_test {
 
-// A step that holds the queue until a view releases it by `kind`, for views whose own step is
-// not in the game yet.
-class Waiting : public Action::iData {
- public:
-  explicit Waiting(std::string kind) : m_kind(std::move(kind)) {}
-  void Do() override { isWait = true; }
-  const char* KindName() const override { return m_kind.c_str(); }
-
- private:
-  std::string m_kind;
-};
+using game_test::Waiting;
 
 struct ViewsTest : ::testing::Test {
   eng::Harness h{game_test::GameScene()};

@@ -27,20 +27,7 @@ const std::string kPanel = kConfig + "/panel";
 const std::string kExplain = "MainGame/ingame/views/views/explain";
 
 // Stands in for a step whose start opens a view, and holds the queue until the view ends it.
-class Opening : public Action::iData {
- public:
-  Opening(std::string kind, std::function<void()> open)
-      : m_kind(std::move(kind)), m_open(std::move(open)) {}
-  void Do() override {
-    m_open();
-    isWait = true;
-  }
-  const char* KindName() const override { return m_kind.c_str(); }
-
- private:
-  std::string m_kind;
-  std::function<void()> m_open;
-};
+using Opening = game_test::Waiting;
 
 struct ConfigTest : ::testing::Test {
   eng::Harness h{game_test::GameScene()};
@@ -56,7 +43,6 @@ struct ConfigTest : ::testing::Test {
     ASSERT_TRUE(h.Ok()) << h.Error();
     std::string error;
     ASSERT_TRUE(game::WireGame(&error)) << error;
-    ASSERT_TRUE(GameUI::WireConfig(h.GetScene().Root(), &error)) << error;
     game::StartNewGame(isMan, "");
     queue = Action::Manager::Instance();
     queue->InitInfo();  // the first morning's tutorial is not these tests' business

@@ -55,7 +55,6 @@ struct EndingsTest : ::testing::Test {
     ASSERT_TRUE(h.Ok()) << h.Error();
     std::string error;
     ASSERT_TRUE(game::WireGame(&error)) << error;
-    ASSERT_TRUE(Ending::WireIntoGame(h.GetScene().Root(), &error)) << error;
     game::StartNewGame(true, "민지");
     Action::Manager::Instance()->InitInfo();
     TimeFlow::Manager::Instance()->m_scenMover.m_event = nullptr;

@@ -27,16 +27,7 @@ namespace {
 using GameData::Evidence::Data;
 using State = GameData::Evidence::Data::state;
 
-// Holds the queue until released by its kind, standing in for the found-item box.
-class Waiting : public Action::iData {
- public:
-  explicit Waiting(std::string kind) : m_kind(std::move(kind)) {}
-  void Do() override { isWait = true; }
-  const char* KindName() const override { return m_kind.c_str(); }
-
- private:
-  std::string m_kind;
-};
+using game_test::Waiting;  // stands in for the found-item box
 
 struct EvidenceTest : ::testing::Test {
   eng::Harness h{game_test::GameScene()};
@@ -49,7 +40,6 @@ struct EvidenceTest : ::testing::Test {
     ASSERT_TRUE(h.Ok()) << h.Error();
     std::string error;
     ASSERT_TRUE(game::WireGame(&error)) << error;
-    ASSERT_TRUE(GameData::Evidence::WireIntoGame(h.GetScene().Root(), &error)) << error;
     game::StartNewGame(true, "");
     ledger = GameData::Evidence::Manager::Instance();
     ledger->InitInfo();

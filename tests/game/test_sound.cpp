@@ -297,8 +297,7 @@ TEST(SoundInGame, TheDayMusicAndTheHookedEffectsPlay) {
   ASSERT_TRUE(h.Ok()) << h.Error();
   game::World world;
   std::string error;
-  ASSERT_TRUE(game::WireGame(&error)) << error;
-  ASSERT_TRUE(Sound::WireIntoGame(h.GetScene().Root(), &error)) << error;
+  ASSERT_TRUE(game::WireGame(&error)) << error;  // the sound comes wired with the game
   game::StartNewGame(true, "");
   Sound::Bgm& bgm = Sound::Manager::Instance()->m_bgm;
   EXPECT_EQ(std::string(bgm.TrackName(bgm.m_next ? bgm.m_next : bgm.m_current)), "first")

@@ -26,7 +26,6 @@ struct PanelsTest : views_test::ViewsTest {
   void SetUp() override {
     ViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Save::WirePanels(h.GetScene().Root()));
     panels = Save::Panels::Instance();
     eng::Log::Clear();
     eng::Log::SetEcho(false);
