@@ -39,7 +39,8 @@ if(web_asset_files)  # the file packager refuses an empty folder
 endif()
 # The fonts cut from Noto CJK at build time, where fonts.xml finds them as gen/<name>.woff2.
 include(${CMAKE_SOURCE_DIR}/cmake/fonts.cmake)
-if(EIGHTEEN_FONT_FILES)
+# With another boot scene they travel once, under /game, and the page links them into /assets.
+if(EIGHTEEN_FONT_FILES AND web_assets_root STREQUAL "${CMAKE_SOURCE_DIR}/assets")
   list(APPEND web_package_flags "SHELL:--preload-file ${EIGHTEEN_FONT_DIR}@/assets/fonts/gen")
 endif()
 # While the boot scene is another one (the fixture), the game's own assets come along at /game
@@ -122,7 +123,8 @@ set_target_properties(eighteen_web PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${web_node_path}")
 
 # --- the page ---------------------------------------------------------------------------------
-set(web_page_files index.html manifest.webmanifest icon.svg renderer.js services.js shell.js)
+# index.html is written last, below: it names the build's version.
+set(web_page_files manifest.webmanifest icon.svg renderer.js services.js shell.js)
 set(web_site_outputs)
 foreach(f ${web_page_files})
   add_custom_command(OUTPUT ${WEB_SITE_DIR}/${f}
@@ -142,3 +144,15 @@ list(APPEND web_site_outputs ${web_icons})
 
 add_custom_target(eighteen_web_site ALL DEPENDS ${web_site_outputs})
 add_dependencies(eighteen_web eighteen_web_site)
+
+# The page loads every file with ?v=<hash of them all>, so `eighteen serve` lets browsers keep
+# them for good and an update never mixes an old module with new tables. The hash is taken once
+# the module, the package and the page scripts are in the site.
+set(web_page_scripts ${WEB_SRC}/renderer.js ${WEB_SRC}/services.js ${WEB_SRC}/shell.js)
+add_custom_command(OUTPUT ${WEB_SITE_DIR}/index.html
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_SRC}/index.html
+                           -P ${CMAKE_SOURCE_DIR}/cmake/web_version.cmake
+                   DEPENDS ${WEB_SRC}/index.html ${web_page_scripts} eighteen_web
+                           ${CMAKE_SOURCE_DIR}/cmake/web_version.cmake
+                   COMMENT "site: index.html with the build's version" VERBATIM)
+add_custom_target(eighteen_web_page ALL DEPENDS ${WEB_SITE_DIR}/index.html)

@@ -165,6 +165,11 @@ mergeInto(LibraryManager.library, {
       // already there
     }
     FS.mount(IDBFS, {}, dir);
+    // The fonts are packaged once: a boot scene of its own (the engine fixture) finds the game's.
+    if (FS.analyzePath('/game/fonts/gen').exists && FS.analyzePath('/assets/fonts').exists &&
+        !FS.analyzePath('/assets/fonts/gen').exists) {
+      FS.symlink('/game/fonts/gen', '/assets/fonts/gen');
+    }
     var files = EighteenGlue.fontFiles('/assets', []);
     if (FS.analyzePath('/game').exists) files = EighteenGlue.fontFiles('/game', files);
     var fonts = files.map(function (path) {

@@ -18,6 +18,30 @@
         ',' + a + ')';
   }
 
+  // Frame pacing: a device whose frames keep coming late is given fewer pixels to draw. Over a
+  // window of frames, a frame is late when its gap is half again the window's quick frames (the
+  // display's own rate, whatever it is); a quarter of them late is too many. Longer gaps are
+  // one-off work (a picture drawn for the first time, a page back from the background).
+  const PACE_WINDOW = 90;
+  const PACE_LATE = 1.5;
+  const PACE_TOO_MANY = 0.25;
+  const PACE_HITCH_MS = 250;
+
+  // Pictures wider than this many device pixels are rasterised in strips this wide.
+  const STRIP = 512;
+
+  // Rasters of at least this many pixels are checked for see-through pixels.
+  const OPAQUE_CHECK = 256 * 256;
+
+  function isOpaque(c, w, h) {
+    const px = new Uint32Array(c.getImageData(0, 0, w, h).data.buffer);
+    // Little-endian RGBA: the alpha byte is the top one.
+    for (let i = 0; i < px.length; i++) {
+      if (px[i] < 0xff000000) return false;
+    }
+    return true;
+  }
+
   // A raster size close above `px`: whole pixels when small, about 4 % steps when large, so that
   // a picture being scaled by an animation is not rasterised again every frame.
   function rasterSize(px) {
@@ -32,6 +56,7 @@
       this.pictures = [];
       this.fonts = [];
       this.preloaded = {};  // font file path -> family name
+      this.faces = {};  // family name -> its load
       this.rasters = new Map();  // key -> {canvas, pixels}; insertion order is the LRU order
       this.rasterPixels = 0;
       this.measure = document.createElement('canvas').getContext('2d');
@@ -39,6 +64,9 @@
       this.grey = 1;
       this.frames = 0;
       this.onFirstFrame = null;
+      this.gaps = [];
+      this.lastFrameAt = 0;
+      this.onSlow = null;
     }
 
     attach(canvas) {
@@ -80,31 +108,52 @@
       }
     }
 
-    // The picture drawn once at (pw x ph) pixels, tinted when the colour is not white.
-    raster(id, pic, pw, ph, r, g, b) {
+    // The picture drawn once at (pw x ph) pixels, tinted when the colour is not white; with a
+    // strip number, only that strip of STRIP pixels' width of it.
+    raster(id, pic, pw, ph, r, g, b, strip = -1) {
       const tinted = r !== 1 || g !== 1 || b !== 1;
       const key = id + ':' + pw + 'x' + ph +
-          (tinted ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '');
+          (tinted ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '') +
+          (strip >= 0 ? '#' + strip : '');
       let entry = this.rasters.get(key);
       if (entry) {
         this.rasters.delete(key);
         this.rasters.set(key, entry);
         return entry.canvas;
       }
-      const canvas = document.createElement('canvas');
-      canvas.width = pw;
+      const x0 = strip >= 0 ? strip * STRIP : 0;
+      const cw = strip >= 0 ? Math.min(STRIP, pw - x0) : pw;
+      let canvas = document.createElement('canvas');
+      canvas.width = cw;
       canvas.height = ph;
-      const c = canvas.getContext('2d');
-      c.drawImage(pic.image, 0, 0, pw, ph);
+      const check = cw * ph >= OPAQUE_CHECK && pic.opaque !== false;
+      const c = canvas.getContext('2d', check ? {willReadFrequently: true} : undefined);
+      // The whole picture placed so that the strip falls on the canvas (a source rectangle would
+      // be rounded to the picture's own units and leave seams between strips).
+      const paint = () => c.drawImage(pic.image, -x0, 0, pw, ph);
+      paint();
       if (tinted) {
         // Multiply by the colour, then keep the picture's own alpha.
         c.globalCompositeOperation = 'multiply';
         c.fillStyle = css(r, g, b, 1);
-        c.fillRect(0, 0, pw, ph);
+        c.fillRect(0, 0, cw, ph);
         c.globalCompositeOperation = 'destination-in';
-        c.drawImage(pic.image, 0, 0, pw, ph);
+        paint();
       }
-      entry = {canvas: canvas, pixels: pw * ph};
+      // A large picture without a single see-through pixel (a backdrop) is kept in an opaque
+      // canvas: drawing it is then a copy of pixels instead of a blend.
+      if (check) {
+        if (isOpaque(c, cw, ph)) {
+          const solid = document.createElement('canvas');
+          solid.width = cw;
+          solid.height = ph;
+          solid.getContext('2d', {alpha: false}).drawImage(canvas, 0, 0);
+          canvas = solid;
+        } else {
+          pic.opaque = false;
+        }
+      }
+      entry = {canvas: canvas, pixels: cw * ph};
       this.rasters.set(key, entry);
       this.rasterPixels += entry.pixels;
       for (const [oldKey, old] of this.rasters) {
@@ -122,10 +171,14 @@
       const family = 'eighteen-' + path.replace(/^.*\//, '').replace(/\.[^.]+$/, '')
           .replace(/[^A-Za-z0-9_-]/g, '_');
       this.preloaded[path] = family;
+      // The same file reached by two paths is one face.
+      if (this.faces[family]) return this.faces[family];
       if (typeof FontFace === 'undefined') return Promise.resolve();
       const face = new FontFace(family, bytes);
       document.fonts.add(face);
-      return face.load().catch((e) => console.warn('[web] font could not be loaded: ' + path + ' ' + e));
+      this.faces[family] =
+          face.load().catch((e) => console.warn('[web] font could not be loaded: ' + path + ' ' + e));
+      return this.faces[family];
     }
 
     registerFont(id, name, family, weight, file) {
@@ -226,6 +279,32 @@
       ctx.globalAlpha = 1;
       this.frames++;
       if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
+      this.pace(performance.now());
+    }
+
+    pace(now) {
+      const gap = now - this.lastFrameAt;
+      this.lastFrameAt = now;
+      if (!(gap > 0 && gap < PACE_HITCH_MS)) return;
+      this.gaps.push(gap);
+      if (this.gaps.length < PACE_WINDOW) return;
+      const sorted = this.gaps.sort((x, y) => x - y);
+      this.gaps = [];
+      const quick = sorted[Math.floor(sorted.length * 0.1)];
+      const late = sorted.length - sorted.findIndex((g) => g > quick * PACE_LATE);
+      if (sorted[sorted.length - 1] > quick * PACE_LATE && late > sorted.length * PACE_TOO_MANY &&
+          this.onSlow) {
+        this.onSlow(sorted[sorted.length >> 1]);
+      }
+    }
+
+    // Every raster goes (the canvas changed resolution: they would never be drawn again).
+    dropAllRasters() {
+      this.rasters.clear();
+      this.rasterPixels = 0;
+      for (const pic of this.pictures) {
+        if (pic) pic.steadyW = pic.steadyH = pic.unsteadyUntil = undefined;
+      }
     }
 
     applyClip(f, clipAt, index) {
@@ -258,6 +337,36 @@
         ctx.fillRect(0, 0, w, h);
         return;
       }
+      const t = fill === FILL_NONE ? 1 : Math.min(1, amount);
+      // An upright, unmirrored picture at a steady size is drawn from a raster of exactly its
+      // size at whole device pixels: a plain copy of pixels, where anything else is resampled
+      // with filtering (which, drawn in software, costs more than everything else in a frame).
+      if (t >= 1 && b === 0 && c === 0 && a > 0 && d < 0) {
+        const ew = Math.round(w * a), eh = Math.round(-h * d);
+        if (ew !== pic.steadyW || eh !== pic.steadyH) {
+          // A size that changes (an animation) keeps to the stepped sizes for a while.
+          if (pic.steadyW !== undefined) pic.unsteadyUntil = this.frames + 30;
+          pic.steadyW = ew;
+          pic.steadyH = eh;
+        }
+        if (ew > 0 && eh > 0 && !(this.frames < pic.unsteadyUntil)) {
+          const left = Math.round(a * x + tx), top = Math.round(d * (y + h) + ty);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          if (ew <= STRIP) {
+            ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl), left, top);
+            return;
+          }
+          // A wide picture (a place is several screens wide) goes in strips, and only the
+          // strips on screen are ever drawn: its first sight costs a screen, not the place.
+          if (top >= this.canvas.height || top + eh <= 0) return;
+          const first = Math.max(0, Math.floor(-left / STRIP));
+          const last = Math.min(Math.ceil(ew / STRIP), Math.ceil((this.canvas.width - left) / STRIP));
+          for (let k = first; k < last; k++) {
+            ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl, k), left + k * STRIP, top);
+          }
+          return;
+        }
+      }
       const pw = rasterSize(Math.abs(w) * Math.hypot(a, b));
       const ph = rasterSize(Math.abs(h) * Math.hypot(c, d));
       // Past what a browser allows one canvas (iOS: 16 Mpx), the picture is drawn straight
@@ -266,7 +375,6 @@
       const img = direct ? pic.image : this.raster(id, pic, pw, ph, r, g, bl);
       const sw = direct ? pic.image.naturalWidth || pw : pw;
       const sh = direct ? pic.image.naturalHeight || ph : ph;
-      const t = fill === FILL_NONE ? 1 : Math.min(1, amount);
       if (t >= 1) {
         ctx.drawImage(img, 0, 0, w, h);
       } else if (fill === FILL_HORIZONTAL) {

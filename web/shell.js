@@ -44,8 +44,19 @@
         (side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
+  // Lowered step by step when frames keep coming late (see the renderer's pacing), never below
+  // one device pixel per CSS pixel.
+  const DETAIL_STEPS = [1, 0.75, 0.5];
+  let detailStep = 0;
+
+  function pixelRatio() {
+    const device = window.devicePixelRatio || 1;
+    const full = Math.min(device, MAX_PIXEL_RATIO);
+    return Math.max(Math.min(device, 1), full * DETAIL_STEPS[detailStep]);
+  }
+
   function resize() {
-    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
+    const ratio = pixelRatio();
     const rect = canvas.getBoundingClientRect();
     const w = Math.max(1, Math.round(rect.width * ratio));
     const h = Math.max(1, Math.round(rect.height * ratio));
@@ -55,6 +66,17 @@
     }
     measureSafeArea(ratio);
   }
+
+  eighteen.renderer.onSlow = (median) => {
+    const before = pixelRatio();
+    while (detailStep + 1 < DETAIL_STEPS.length && pixelRatio() === before) detailStep++;
+    const after = pixelRatio();
+    if (after === before) return;
+    console.info('[web] frames every ' + median.toFixed(0) + ' ms: drawing at ' + after +
+                 ' device pixels per CSS pixel');
+    eighteen.renderer.dropAllRasters();
+    resize();
+  };
 
   window.addEventListener('resize', resize);
   window.addEventListener('orientationchange', resize);
@@ -162,6 +184,10 @@
 
   // --- loading: the wasm and the data package, counted together -------------------------------
   const MODULE_WASM = 'eighteen_web.wasm';
+  // The build's version, which index.html puts in this script's own URL: every file the game
+  // loads asks for it, so a cached module never meets newer tables.
+  const BUILD_VERSION = new URL(document.currentScript.src).searchParams.get('v');
+  const versioned = (file) => (BUILD_VERSION ? file + '?v=' + BUILD_VERSION : file);
   const download = {wasm: [0, 0], data: [0, 0]};
 
   function showProgress() {
@@ -174,7 +200,7 @@
 
   // Fetches the wasm reporting its progress (the runtime's own fetch reports none).
   function fetchWasm() {
-    return fetch(MODULE_WASM).then((response) => {
+    return fetch(versioned(MODULE_WASM)).then((response) => {
       if (!response.ok) throw new Error(MODULE_WASM + ': HTTP ' + response.status);
       const total = Number(response.headers.get('Content-Length')) || 0;
       if (!response.body || !total) return response.arrayBuffer();
@@ -215,6 +241,8 @@
           .catch((e) => showError('Could not start the game: ' + (e && e.message ? e.message : e)));
       return {};
     },
+    // The data package (and any other file the runtime fetches) by its versioned URL.
+    locateFile: (path, prefix) => prefix + versioned(path),
     // "Downloading data... (loaded/total)" while the package comes.
     setStatus: (text) => {
       const m = /\(([\d.]+)\/([\d.]+)\)/.exec(text || '');
@@ -270,7 +298,7 @@
     otherTab.hidden = true;
     loading.hidden = false;
     const script = document.createElement('script');
-    script.src = MODULE_SCRIPT;
+    script.src = versioned(MODULE_SCRIPT);
     script.async = true;
     script.onerror = () => showError('Could not load ' + MODULE_SCRIPT);
     document.body.appendChild(script);

@@ -107,6 +107,10 @@ Vec2 Engine::ScreenPixels() {
   return px;
 }
 
+SafeArea Engine::ScreenInsets() {
+  return m_platform.device ? m_platform.device->Insets() : SafeArea{};
+}
+
 Vec3 Engine::ScreenToWorld(Vec2 px) {
   Vec2 w = m_renderer->ScreenTransform().Inverse().Apply(px);
   return {w.x, w.y, 0};

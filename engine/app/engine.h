@@ -96,6 +96,7 @@ class Engine {
   float Grey() const { return m_grey; }
   void SetGrey(float g) { m_grey = g; }
   Vec2 ScreenPixels();
+  SafeArea ScreenInsets();  // none without a device
   Vec3 ScreenToWorld(Vec2 px);
   Vec2 WorldToScreen(Vec3 world);
 

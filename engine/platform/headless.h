@@ -49,6 +49,7 @@ class HeadlessDevice : public Device {
   Reachability network = Reachability::LocalArea;
   std::string version = "1.0.0";
   Vec2 screen{1920, 1080};
+  SafeArea insets;
   Vec3 acceleration{0, 0, -1};
 
   int vibrations = 0;
@@ -59,6 +60,7 @@ class HeadlessDevice : public Device {
   Reachability Network() override { return network; }
   std::string AppVersion() override { return version; }
   Vec2 ScreenPixels() override { return screen; }
+  SafeArea Insets() override { return insets; }
   void Vibrate() override { ++vibrations; }
   void KeepAwake(bool on) override { keep_awake = on; }
   void TargetFrameRate(int fps) override { target_fps = fps; }

@@ -38,6 +38,11 @@ class Storage {
 enum class Reachability { NotReachable = 0, Carrier = 1, LocalArea = 2 };
 
 // Device facts and switches.
+// Insets of the notch and rounded corners, in device pixels.
+struct SafeArea {
+  float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -45,6 +50,7 @@ class Device {
   virtual Reachability Network() = 0;
   virtual std::string AppVersion() = 0;
   virtual Vec2 ScreenPixels() = 0;  // the drawing surface in device pixels
+  virtual SafeArea Insets() = 0;    // of the drawing surface, in device pixels
   virtual void Vibrate() = 0;
   virtual void KeepAwake(bool on) = 0;
   virtual void TargetFrameRate(int fps) = 0;

@@ -7,11 +7,6 @@
 
 namespace eng::web {
 
-// Insets of the notch and rounded corners, in device pixels.
-struct SafeArea {
-  float top = 0, right = 0, bottom = 0, left = 0;
-};
-
 class WebDevice : public Device {
  public:
   explicit WebDevice(std::string version) : m_version(std::move(version)) {}
@@ -20,13 +15,13 @@ class WebDevice : public Device {
   Reachability Network() override;
   std::string AppVersion() override { return m_version; }
   Vec2 ScreenPixels() override;
+  SafeArea Insets() override;
   void Vibrate() override;
   void KeepAwake(bool on) override;
   void TargetFrameRate(int fps) override;
   Vec3 Acceleration() override;
 
   // Browser-only facts.
-  SafeArea Insets();
   bool KeptAwake() const { return m_keep_awake; }
   int TargetFps() const { return m_target_fps; }
 

@@ -26,6 +26,7 @@
 #include "game/title/main_page.h"
 #include "game/title/scene_language.h"
 #include "game/title/screen_layout.h"
+#include "game/title/title_store.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/config.h"
@@ -268,6 +269,7 @@ std::vector<WireStep> WireSteps() {
     WireReads();
     Save::WirePanels(root);
     WireTitle();
+    MainPage::WireTitleStore(root);
     return true;
   });
   step("endings", [](eng::Node& root, std::string* error) {

@@ -1,5 +1,6 @@
 #include "game/title/screen_layout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/app/engine.h"
@@ -65,13 +66,46 @@ void WidenFullScreen(eng::Node& mainGame, float r, float halfHeight) {
       sprite->drawn = {width, sprite->picture->size.y};
 }
 
+float SpreadTopBar(eng::Node& topBar, float r, float halfHeight, float insetUnits) {
+  auto* panel = topBar.Get<eng::Sprite>();
+  if (!panel || !panel->picture) return 0;
+  // The panel's widening tells how far an earlier call moved the controls.
+  const float width = panel->picture->size.x;
+  const float before = panel->drawn.x > 0 ? (panel->drawn.x - width) / 2 : 0;
+  float d = 0;
+  if (halfHeight <= kHalfHeight) d = std::max(0.0f, (r - kReference) * kHalfHeight - insetUnits);
+  // Our panel has the day on the left and the money, evidence, walking speed and settings on
+  // the right; the affection bar stays in the middle.
+  static constexpr const char* kLeft[] = {"info", "timebar"};
+  static constexpr const char* kRight[] = {"money", "solatium", "gameinfo", "speed", "config",
+                                           "items"};
+  auto move = [&](const char* name, float by) {
+    if (eng::Node* n = topBar.FindChild(name)) {
+      eng::Vec3 p = n->LocalPosition();
+      n->SetLocalPosition({p.x + by, p.y, p.z});
+    }
+  };
+  for (const char* name : kLeft) move(name, -(d - before));
+  for (const char* name : kRight) move(name, d - before);
+  panel->drawn = d > 0 ? eng::Vec2{width + 2 * d, panel->picture->size.y} : eng::Vec2{0, 0};
+  return d;
+}
+
 void Apply(eng::Engine& engine) {
   eng::Vec2 px = engine.ScreenPixels();
   if (px.x <= 0 || px.y <= 0) return;
   float r = px.x / px.y;
   eng::Node& root = engine.GetScene().Root();
   float half = ApplyCamera(engine, root.FindChild("letterbox"), r);
-  if (eng::Node* main = root.FindChild("MainGame")) WidenFullScreen(*main, r, half);
+  eng::Node* main = root.FindChild("MainGame");
+  if (!main) return;
+  WidenFullScreen(*main, r, half);
+  if (eng::Node* bar = main->FindPath("ingame/views/overlay/topbar")) {
+    // World units per device pixel, from the camera's height; the larger side inset counts.
+    eng::SafeArea in = engine.ScreenInsets();
+    float inset = std::max(in.left, in.right) * (2 * half) / px.y;
+    SpreadTopBar(*bar, r, half, inset);
+  }
 }
 
 }  // namespace Layout

@@ -17,7 +17,12 @@ float ApplyCamera(eng::Engine& engine, eng::Node* letterbox, float r);
 // Widens every full-screen (16 × 9) picture, sprite and box touch area under `mainGame`, inactive
 // ones too, and the loading band, to the real width; nothing on screens narrower than 16:9.
 void WidenFullScreen(eng::Node& mainGame, float r, float halfHeight);
-// Both, for the running engine's screen. The top bar is one centred panel and keeps its controls.
+// On screens wider than 16:9 the top bar's side controls move outwards by up to (r − 16/9) × 4.5
+// units each, but never into the screen's safe-area insets (`insetUnits`, the larger of the left
+// and right ones, in world units), and its panel widens with them. Returns the distance moved.
+// Safe to call again: each call replaces the previous move.
+float SpreadTopBar(eng::Node& topBar, float r, float halfHeight, float insetUnits);
+// All of it, for the running engine's screen.
 void Apply(eng::Engine& engine);
 
 }  // namespace Layout

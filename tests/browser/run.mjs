@@ -292,7 +292,7 @@ async function main() {
       check(text.includes('別のタブ'), 'no Japanese message: ' + text);
       // Give it time to misbehave: the engine must not load while the first tab runs.
       await second.waitForTimeout(1000);
-      const started = await second.evaluate(() => !!document.querySelector('script[src$="eighteen_web.js"]'));
+      const started = await second.evaluate(() => !!document.querySelector('script[src*="eighteen_web.js"]'));
       check(!started, 'the second tab loaded the game anyway');
       check(secondProblems.length === 0, secondProblems.join('; '));
     });

@@ -99,3 +99,42 @@ TEST(ScreenLayout, BackdropSpritesFillALongPhone) {
 }
 
 }  // namespace
+
+// The top bar's side controls follow the screen's edges on long phones, stop short of a notch,
+// and stay where they are on 16:9; laying out again (the boot does it twice) moves nothing more.
+TEST(ScreenLayout, TopBarControlsMoveOutwardsClearOfTheNotch) {
+  struct Case {
+    eng::Vec2 px;
+    eng::SafeArea insets;
+    float moved;
+  } cases[] = {
+      {{1920, 1080}, {}, 0},                        // 16:9
+      {{1440, 1080}, {}, 0},                        // 4:3: letterboxed, nothing moves
+      {{1950, 900}, {}, 1.75f},                     // 19.5:9
+      {{1950, 900}, {0, 0, 0, 100}, 1.75f - 1.0f},  // a notch of one unit on the left
+      {{2520, 1080}, {0, 120, 0, 0}, 2.5f - 1.0f},  // 21:9, a notch on the right
+  };
+  for (const Case& c : cases) {
+    eng::Harness h(game_test::GameScene());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    h.Device().screen = c.px;
+    h.Device().insets = c.insets;
+    eng::Node* bar = h.GetScene().Root().FindPath("MainGame/ingame/views/overlay/topbar");
+    ASSERT_NE(bar, nullptr);
+    auto x = [&](const char* name) { return bar->FindChild(name)->LocalPosition().x; };
+    const float info = x("info"), config = x("config"), money = x("money"), mid = x("affection");
+    for (int pass = 0; pass < 2; ++pass) {
+      Layout::Apply(h.GetEngine());
+      EXPECT_NEAR(x("info"), info - c.moved, 1e-4) << c.px.x << " pass " << pass;
+      EXPECT_NEAR(x("config"), config + c.moved, 1e-4) << c.px.x << " pass " << pass;
+      EXPECT_NEAR(x("money"), money + c.moved, 1e-4) << c.px.x;
+      EXPECT_FLOAT_EQ(x("affection"), mid);
+      const auto* panel = bar->Get<eng::Sprite>();
+      EXPECT_NEAR(panel->DrawnSize().x, 16 + 2 * c.moved, 1e-4) << c.px.x;
+    }
+    // The settings button stays inside what the screen shows, clear of the right inset.
+    float visible = GameValue::Camera_Helf - c.insets.right * 9 / c.px.y;
+    EXPECT_LT(x("config") + 0.475f, visible) << c.px.x;
+    GameValue::Reset();
+  }
+}

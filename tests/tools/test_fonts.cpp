@@ -105,6 +105,10 @@ TEST_F(SubsetFonts, EachLanguageGetsItsTextsTheSharedOnesAndItsBaseSet) {
       {U'똠', false, false, "a syllable outside KS X 1001 comes only with the content"},
       {U'ㄱ', false, false, "no composing jamo"},
       {U'ん', false, true, "kana base"},
+      {U'ー', false, true, "prolonged sound mark, for typed names"},
+      {U'亜', false, true, "first JIS level-1 kanji, for typed names"},
+      {U'腕', false, true, "last JIS level-1 kanji"},
+      {U'弌', false, false, "a level-2 kanji comes only with the content"},
       {U'\n', false, false, "no control characters"},
   };
   for (const Case& c : cases) {
@@ -151,6 +155,40 @@ TEST_F(SubsetFonts, WritesTheSameWoff2EveryTimeWithTheTextsGlyphs) {
                            "print(all(ord(x) in c for x in '漢混ミん、A'), ord('가') in c)\" " +
                            (m_dir / "a" / "ja-regular.woff2").string());
   EXPECT_EQ(cmap.out, "True False\n");
+}
+
+// A source face without the typed names' characters stops the build instead of shipping fonts
+// that cannot show a partner's name.
+TEST_F(SubsetFonts, RefusesASourceFaceWithoutTheTypedNames) {
+  std::string py = Python(true);
+  if (py.empty()) GTEST_SKIP() << "no python3 with fontTools and brotli";
+  // A face named like Noto's Japanese regular that holds ASCII only.
+  const fs::path face = m_dir / "ascii.ttf";
+  std::ofstream(m_dir / "make_face.py") << R"(import sys
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+names = [".notdef"] + ["g%d" % c for c in range(0x20, 0x7F)]
+fb = FontBuilder(1000, isTTF=True)
+fb.setupGlyphOrder(names)
+fb.setupCharacterMap({c: "g%d" % c for c in range(0x20, 0x7F)})
+pen = TTGlyphPen(None)
+pen.moveTo((0, 0)); pen.lineTo((0, 500)); pen.lineTo((500, 0)); pen.closePath()
+fb.setupGlyf({n: pen.glyph() for n in names})
+fb.setupHorizontalMetrics({n: (500, 0) for n in names})
+fb.setupHorizontalHeader(ascent=880, descent=-120)
+fb.setupNameTable({"familyName": "Noto Sans CJK JP", "styleName": "Regular"})
+fb.setupOS2(usWeightClass=400)
+fb.setupPost()
+fb.save(sys.argv[1])
+)";
+  ShellResult made = Shell(py + " " + (m_dir / "make_face.py").string() + " " + face.string());
+  ASSERT_EQ(made.status, 0) << made.out;
+  ShellResult r = Shell(py + " " + kScript + " --font ja-regular --noto " + face.string() + " " +
+                        m_input.string() + " --out " + (m_dir / "out").string());
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("ja-regular"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("U+3041"), std::string::npos) << "the first missing kana: " << r.out;
+  EXPECT_FALSE(fs::exists(m_dir / "out" / "ja-regular.woff2"));
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST_F(ServeTest, ResolveStaticPathStaysInsideTheRoot) {
       {"/", "index.html"},
       {"/game.js?v=3&x=/../..", "game.js"},
       {"/game.js#top", "game.js"},
+      {"/sub/page.txt?v=0123abcdef45", "sub/page.txt"},
+      {"/?v=0123abcdef45", "index.html"},
       {"/sub/", "sub/index.html"},
       {"/sub", "sub/index.html"},
       {"/sub/page.txt", "sub/page.txt"},
@@ -230,6 +232,7 @@ TEST_F(ServeTest, SendsTheGzipCopyToBrowsersThatTakeIt) {
   } cases[] = {
       {"/big.wasm", true, "gzip bytes", "gzip"},
       {"/big.wasm", false, "plain bytes", ""},
+      {"/big.wasm?v=0123abcdef45", true, "gzip bytes", "gzip"},
       {"/old.js", true, "new script", ""},
       {"/game.js", true, "console.log('eighteen');", ""},
   };
@@ -244,6 +247,63 @@ TEST_F(ServeTest, SendsTheGzipCopyToBrowsersThatTakeIt) {
   }
   auto res = cli.Get("/big.wasm", {{"Accept-Encoding", "gzip"}});
   ASSERT_TRUE(res);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/wasm");
+}
+
+TEST(ServeVersionedTarget, OnlyAQueryOfVAndHexDigits) {
+  struct Case {
+    const char* target;
+    bool versioned;
+  } cases[] = {
+      {"/eighteen_web.wasm?v=3fa2c0ffee12", true},
+      {"/shell.js?v=ABCDEF0123", true},
+      {"/a/b.data?v=0", true},
+      {"/eighteen_web.wasm", false},
+      {"/eighteen_web.wasm?", false},
+      {"/eighteen_web.wasm?v=", false},
+      {"/eighteen_web.wasm?v=3fa2g", false},
+      {"/eighteen_web.wasm?v=3fa2&x=1", false},
+      {"/eighteen_web.wasm?x=1&v=3fa2", false},
+      {"/eighteen_web.wasm?V=3fa2", false},
+      {"/eighteen_web.wasm?version=3fa2", false},
+      {"/eighteen_web.wasm?v=3fa2/../..", false},
+      {"/v=3fa2", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tool::IsVersionedTarget(c.target), c.versioned) << c.target;
+}
+
+// A versioned URL names one build's copy, which browsers keep for good; the page itself and any
+// unversioned or missing file is revalidated every time.
+TEST_F(ServeTest, VersionedUrlsAreKeptAndTheRestRevalidated) {
+  tool::StaticServer server;
+  ASSERT_TRUE(server.Start(site_, "127.0.0.1", 0)) << server.Error();
+  httplib::Client cli("127.0.0.1", server.Port());
+  cli.set_connection_timeout(2);
+  cli.set_read_timeout(2);
+  const std::string kept = "public, max-age=31536000, immutable";
+  struct Case {
+    const char* path;
+    int status;
+    std::string cache;
+  } cases[] = {
+      {"/game.wasm?v=3fa2c0ffee12", 200, kept},
+      {"/game.js?v=3fa2c0ffee12", 200, kept},
+      {"/game.wasm", 200, "no-cache"},
+      {"/", 200, "no-cache"},
+      {"/index.html", 200, "no-cache"},
+      {"/game.wasm?v=3fa2&dev=1", 200, "no-cache"},
+      {"/missing.wasm?v=3fa2c0ffee12", 404, "no-cache"},
+  };
+  for (const Case& c : cases) {
+    auto res = cli.Get(c.path);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, c.status) << c.path;
+    EXPECT_EQ(res->get_header_value_count("Cache-Control"), 1u) << c.path;
+    EXPECT_EQ(res->get_header_value("Cache-Control"), c.cache) << c.path;
+  }
+  auto res = cli.Get("/game.wasm?v=3fa2c0ffee12");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, std::string("\0asm\1\0\0\0", 8));
   EXPECT_EQ(res->get_header_value("Content-Type"), "application/wasm");
 }
 

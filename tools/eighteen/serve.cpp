@@ -92,6 +92,11 @@ void ServeFile(const fs::path& original, const httplib::Request& req, httplib::R
     res.set_content("not found\n", "text/plain; charset=utf-8");
     return;
   }
+  if (IsVersionedTarget(req.target)) {
+    // Replaces the default no-cache: a new build asks for other URLs.
+    res.headers.erase("Cache-Control");
+    res.set_header("Cache-Control", "public, max-age=31536000, immutable");
+  }
   std::string etag = ETagFor(file, size);
   res.set_header("ETag", etag);
   if (ETagMatches(req.get_header_value("If-None-Match"), etag)) {
@@ -177,6 +182,15 @@ std::optional<fs::path> ResolveStaticPath(const fs::path& root, std::string_view
   }
   if (!fs::is_regular_file(real, ec)) return std::nullopt;
   return real;
+}
+
+bool IsVersionedTarget(std::string_view target) {
+  size_t q = target.find('?');
+  if (q == std::string_view::npos) return false;
+  std::string_view query = target.substr(q + 1);
+  query = query.substr(0, query.find('#'));
+  if (query.size() < 3 || query.size() > 2 + 64 || query.substr(0, 2) != "v=") return false;
+  return std::all_of(query.begin() + 2, query.end(), [](char c) { return HexDigit(c) >= 0; });
 }
 
 std::string_view ContentTypeFor(const fs::path& file) {

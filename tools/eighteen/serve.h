@@ -25,6 +25,11 @@ struct TlsCertificate;
 std::optional<std::filesystem::path> ResolveStaticPath(const std::filesystem::path& root,
                                                        std::string_view url_path);
 
+// Whether a request target asks for one build's copy of a file: its query is exactly
+// "v=<hex digits>", which the web build puts on every file the page loads. Such a copy never
+// changes, so browsers may keep it for good.
+bool IsVersionedTarget(std::string_view target);
+
 // The Content-Type for a file, by its extension.
 std::string_view ContentTypeFor(const std::filesystem::path& file);
 

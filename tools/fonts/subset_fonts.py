@@ -69,14 +69,36 @@ def _ks_x_1001_hangul():
     return out
 
 
-BASE = {
-    "ko": BASE_COMMON | _ks_x_1001_hangul(),
-    # Kana in full: a typed name in kana always draws in our face.
-    "ja": BASE_COMMON | _ranges((0x3041, 0x3096), (0x3099, 0x30FF), (0x31F0, 0x31FF)),
+def _jis_level_1_kanji():
+    # The 2,965 kanji of JIS X 0208 level 1 (rows 16-47): the kanji of everyday names.
+    out = set()
+    for lead in range(0xB0, 0xD0):
+        for trail in range(0xA1, 0xFF):
+            if lead == 0xCF and trail > 0xD3:  # row 47 ends early
+                break
+            out.add(ord(bytes([lead, trail]).decode("euc_jp")))
+    return out
+
+
+# What a player may type as a partner name in each display language. The name shows in talk
+# bubbles and texts of both weights, so every face of the language must hold all of it: a name
+# that falls back to a system font mid-sentence looks broken.
+TYPED_NAMES = {
+    "ko": _ranges((0x20, 0x7E)) | _ks_x_1001_hangul(),
+    "ja": _ranges((0x20, 0x7E), (0x3041, 0x3096), (0x30A1, 0x30FA), (0x30FC, 0x30FC))
+          | _jis_level_1_kanji(),
 }
 
-# Layout features the canvas can use; vertical forms would only add glyphs.
-VERTICAL_FEATURES = {"vert", "vrt2", "vkna", "vkrn", "vpal", "vhal", "valt"}
+BASE = {
+    "ko": BASE_COMMON | TYPED_NAMES["ko"],
+    # Kana in full, small and voiced forms included, on top of the typed names.
+    "ja": BASE_COMMON | TYPED_NAMES["ja"] | _ranges((0x3041, 0x3096), (0x3099, 0x30FF),
+                                                     (0x31F0, 0x31FF)),
+}
+
+# Layout features left out: vertical forms would only add glyphs, and so would the other
+# languages' local forms (locl), some 3,000 of them in a Japanese face, which draws Japanese only.
+DROPPED_FEATURES = {"vert", "vrt2", "vkna", "vkrn", "vpal", "vhal", "valt", "locl"}
 
 
 def only_for(cp):
@@ -181,12 +203,19 @@ def subset(name, chars, noto):
     family, weight, _ = FONTS[name]
     path, index = find_face(family, weight, noto)
     font = TTFont(path, fontNumber=index if path.endswith(".ttc") else -1)
+    # A source without the typed names' characters would ship a game that cannot show a name.
+    cmap = font.getBestCmap()
+    absent = sorted(cp for cp in TYPED_NAMES[FONTS[name][2]] if cp not in cmap)
+    if absent:
+        shown = " ".join(f"U+{cp:04X}" for cp in absent[:20]) + (" ..." if len(absent) > 20 else "")
+        raise SystemExit(f"{name}: {path} lacks {len(absent)} characters a typed name may use: "
+                         f"{shown}")
     opts = ftsubset.Options()
     opts.flavor = "woff2"
     # Phones draw CJK unhinted; hints and subroutines only cost bytes after brotli.
     opts.hinting = False
     opts.desubroutinize = True
-    opts.layout_features = [f for f in opts.layout_features if f not in VERTICAL_FEATURES]
+    opts.layout_features = [f for f in opts.layout_features if f not in DROPPED_FEATURES]
     opts.drop_tables = list(opts.drop_tables) + ["vhea", "vmtx", "VORG"]
     opts.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # with the license
     sub = ftsubset.Subsetter(opts)

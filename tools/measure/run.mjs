@@ -166,7 +166,16 @@ async function walk(url) {
     await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null,
                                {timeout: 120000});
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
-    await page.waitForTimeout(1000);
+    // The renderer lowers its resolution when frames keep coming late (about 3 s a step): the
+    // walk is timed once it has settled.
+    const q0 = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+    const settle = Date.now() + 12000;
+    while (Date.now() < settle) {
+      const n = await q0('MainGame/ingame/views/views/infomessage');
+      if (n && n.active && n.screen)
+        await page.touchscreen.tap(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+      await page.waitForTimeout(500);
+    }
     await page.evaluate(() => window.__frames.reset());
     const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
     const tap = async (p) => {
@@ -182,7 +191,9 @@ async function walk(url) {
       await page.waitForTimeout(500);
     }
     const f = await page.evaluate(() => ({work: [...window.__frames.work],
-                                          gaps: [...window.__frames.gaps]}));
+                                          gaps: [...window.__frames.gaps],
+                                          ratio: document.getElementById('screen').width /
+                                                 document.getElementById('screen').clientWidth}));
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
     return f;
   } finally {
@@ -224,7 +235,8 @@ try {
   const work = stats(w.work, 16), gaps = stats(w.gaps, 18);
   const line = (s) => `median ${s.median.toFixed(2)} ms, 95th ${s.p95.toFixed(2)} ms, max ` +
                       `${s.max.toFixed(2)} ms, ${s.over} of ${s.n} at ${s.limit} ms or more`;
-  console.log(`day walk, ${throttle}x CPU throttling, ${walkSeconds} s: frame work ${line(work)}`);
+  console.log(`day walk, ${throttle}x CPU throttling, ${walkSeconds} s, drawn at ` +
+              `${w.ratio.toFixed(2)} device pixels per CSS pixel: frame work ${line(work)}`);
   console.log(`  frame to frame: ${line(gaps)}`);
 } finally {
   server.child.kill();

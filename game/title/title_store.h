@@ -1,0 +1,65 @@
+// The title's crystal counter and its store button, and their wiring to the player record.
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/script.h"
+#include "game/core/world.h"
+
+namespace eng {
+class Label;
+}  // namespace eng
+
+namespace MainPage {
+
+// The store page belongs to another piece; until it sets `open` the button only logs.
+struct StoreHooks : game::Single<StoreHooks> {
+  // Opens the store from the title: not in play, and the title waits for it to close.
+  std::function<void()> open;
+  static StoreHooks& Get() { return CreateInstance(); }
+};
+
+// The player record's crystal count; 0 before the record exists.
+int Crystals();
+
+// Has the player record tell the title's counter (main page child 1, its child 5's child 0)
+// when crystals change. A scene without a title page leaves the record telling nobody.
+void WireTitleStore(eng::Node& sceneRoot);
+
+}  // namespace MainPage
+
+// The title's crystal counter: the record's count at once, or counted up by 10 when crystals are
+// added ("Counting"); "Refresh" writes the exact count at once.
+class s_start_store_text : public eng::Script {
+ public:
+  static constexpr float kStep = 0.03f;
+  static constexpr int kRaise = 10;
+
+  static void Describe(eng::ScriptDesc<s_start_store_text>& d);
+  void OnEnable() override;
+  void OnDisable() override;
+  void Counting();
+  void Refresh();
+
+  bool m_isCounting = false;
+  int m_number = 0;  // the value on display
+  eng::Label* m_text = nullptr;
+
+ private:
+  void Write();
+  eng::Routine CountUp();
+  eng::RoutineId m_routine = 0;
+};
+
+// The crystal button of the title: lit while held, opens the store on release.
+class s_start_store : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_start_store>&) {}
+  void OnEnable() override;
+  void OnPress() override;
+  void OnReleaseAny() override;
+  void OnRelease() override;
+
+ private:
+  void Highlight(bool on);
+};
