@@ -53,10 +53,15 @@ mergeInto(LibraryManager.library, {
   },
 
   // --- drawing ------------------------------------------------------------------------------
-  eighteen_js_register_picture__deps: ['$EighteenGlue'],
+  eighteen_js_register_picture__deps: ['$EighteenGlue', '$FS'],
   eighteen_js_register_picture: function (id, url, w, h) {
     var path = UTF8ToString(url);
-    window.eighteen.renderer.registerPicture(id, path, EighteenGlue.assetUrl(path), w, h);
+    // The blob: address is made when the picture's turn to decode comes: making hundreds at
+    // once at start costs a third of a second before the first frame.
+    var full = EighteenGlue.root + '/' + path.replace(/^\/+/, '');
+    var there = FS.analyzePath(full).exists;
+    window.eighteen.renderer.registerPicture(
+        id, path, there ? function () { return EighteenGlue.assetUrl(path); } : null, w, h);
   },
   eighteen_js_register_font__deps: ['$EighteenGlue'],
   eighteen_js_register_font: function (id, name, family, weight, file) {

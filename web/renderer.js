@@ -19,13 +19,17 @@
   }
 
   // Frame pacing: a device whose frames keep coming late is given fewer pixels to draw. Over a
-  // window of frames, a frame is late when its gap is half again the window's quick frames (the
-  // display's own rate, whatever it is); a quarter of them late is too many. Longer gaps are
-  // one-off work (a picture drawn for the first time, a page back from the background).
+  // window of frames, a frame is late when its gap is half again the quickest frames seen (the
+  // display's own rate, whatever it is: a screen held at 30 Hz is not slow); a quarter of them
+  // late is too many. Longer gaps are one-off work (a picture drawn for the first time, a page
+  // back from the background).
   const PACE_WINDOW = 90;
   const PACE_LATE = 1.5;
   const PACE_TOO_MANY = 0.25;
   const PACE_HITCH_MS = 250;
+
+  // Pictures being decoded at one time while the rest wait their turn.
+  const DECODING_AT_ONCE = 6;
 
   // Pictures wider than this many device pixels are rasterised in strips this wide.
   const STRIP = 512;
@@ -55,6 +59,8 @@
       this.ctx = null;
       this.pictures = [];
       this.fonts = [];
+      this.waiting = [];  // pictures not yet handed to the browser, in registration order
+      this.decoding = 0;
       this.preloaded = {};  // font file path -> family name
       this.faces = {};  // family name -> its load
       this.rasters = new Map();  // key -> {canvas, pixels}; insertion order is the LRU order
@@ -66,6 +72,7 @@
       this.onFirstFrame = null;
       this.gaps = [];
       this.lastFrameAt = 0;
+      this.quickest = Infinity;
       this.onSlow = null;
     }
 
@@ -76,26 +83,51 @@
 
     // --- pictures -----------------------------------------------------------------------------
 
-    registerPicture(id, path, blobUrl, w, h) {
-      const pic = {path: path, w: w, h: h, image: null, ready: false, failed: false};
+    // Pictures are decoded a few at a time over the first frames (the boot's first second):
+    // handing the browser hundreds at once holds its frames back until they are all done. One
+    // that is drawn before its turn goes first. `url`: the picture's address, or a function that
+    // makes it when its turn comes; none for a picture missing from the package.
+    registerPicture(id, path, url, w, h) {
+      const pic = {path: path, w: w, h: h, image: null, ready: false, failed: false, url: url,
+                   started: false};
       this.pictures[id] = pic;
       this.dropRasters(id);
-      if (!blobUrl) {
+      if (!url) {
         pic.failed = true;
         console.warn('[web] picture not in the package: ' + path);
         return;
       }
+      this.waiting.push(pic);
+    }
+
+    startPicture(pic) {
+      if (pic.started) return;
+      pic.started = true;
+      this.decoding++;
       const image = new Image();
       image.decoding = 'async';
       image.onload = () => {
+        this.decoding--;
         pic.image = image;
         pic.ready = true;
       };
       image.onerror = () => {
+        this.decoding--;
         pic.failed = true;
-        console.warn('[web] picture could not be decoded: ' + path);
+        console.warn('[web] picture could not be decoded: ' + pic.path);
       };
-      image.src = blobUrl;
+      const url = typeof pic.url === 'function' ? pic.url() : pic.url;
+      if (!url) {
+        image.onerror();
+        return;
+      }
+      image.src = url;
+    }
+
+    startWaitingPictures() {
+      while (this.waiting.length > 0 && this.decoding < DECODING_AT_ONCE) {
+        this.startPicture(this.waiting.shift());
+      }
     }
 
     dropRasters(id) {
@@ -279,6 +311,7 @@
       ctx.globalAlpha = 1;
       this.frames++;
       if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
+      this.startWaitingPictures();
       this.pace(performance.now());
     }
 
@@ -290,9 +323,11 @@
       if (this.gaps.length < PACE_WINDOW) return;
       const sorted = this.gaps.sort((x, y) => x - y);
       this.gaps = [];
-      const quick = sorted[Math.floor(sorted.length * 0.1)];
-      const late = sorted.length - sorted.findIndex((g) => g > quick * PACE_LATE);
-      if (sorted[sorted.length - 1] > quick * PACE_LATE && late > sorted.length * PACE_TOO_MANY &&
+      // The quickest frames seen so far (over whole windows) tell the display's own rate.
+      this.quickest = Math.min(this.quickest, sorted[Math.floor(sorted.length * 0.1)]);
+      const limit = this.quickest * PACE_LATE;
+      const late = sorted.length - sorted.findIndex((g) => g > limit);
+      if (sorted[sorted.length - 1] > limit && late > sorted.length * PACE_TOO_MANY &&
           this.onSlow) {
         this.onSlow(sorted[sorted.length >> 1]);
       }
@@ -332,6 +367,7 @@
       const pic = this.pictures[id];
       if (!pic || !pic.ready) {
         if (pic && pic.failed) return;
+        if (pic) this.startPicture(pic);
         // Still decoding: a quiet neutral block instead of nothing.
         ctx.fillStyle = 'rgba(128,128,128,0.15)';
         ctx.fillRect(0, 0, w, h);

@@ -267,6 +267,7 @@
 
   eighteen.shell = {
     canvasSize: () => [canvas.width, canvas.height],
+    pixelRatio: pixelRatio,
     safeArea: () => safeArea,
     syncData: syncData,
     showError: showError,

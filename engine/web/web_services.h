@@ -20,7 +20,7 @@ class WebCloudSaves : public CloudSaves {
             std::function<void(CloudStatus, std::optional<Bytes>)> done) override;
   void Commit(const std::string& name, Bytes data, std::function<void(CloudStatus)> done) override;
 
-  static constexpr double kSignInDelay = 0.4;  // seconds
+  static constexpr double kSignInDelay = 0.2;  // seconds: a dot or two of the request
 
  private:
   PostFn m_post;

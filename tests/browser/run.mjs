@@ -207,8 +207,11 @@ async function main() {
         return {width: canvas.width, height: canvas.height, colours: colours.size,
                 other: 1 - top / (data.length / 28)};
       });
-      check(seen.width === VIEWPORT.width * PIXEL_RATIO && seen.height === VIEWPORT.height * PIXEL_RATIO,
-            'canvas is ' + seen.width + 'x' + seen.height + ', not at the device pixel ratio');
+      // The renderer may already draw at fewer pixels if this machine's frames came late.
+      const ratio = await first.evaluate(() => window.eighteen.shell.pixelRatio());
+      check(ratio <= PIXEL_RATIO && seen.width === Math.round(VIEWPORT.width * ratio) &&
+                seen.height === Math.round(VIEWPORT.height * ratio),
+            'canvas is ' + seen.width + 'x' + seen.height + ', not at the pixel ratio ' + ratio);
       check(seen.colours > 1, 'the canvas is all one colour');
       check(seen.other > 0.001, 'almost nothing but the background is drawn');
     });
@@ -265,7 +268,8 @@ async function main() {
       // 4:3, so that the camera's letterboxing moves the button.
       await first.setViewportSize({width: 720, height: 540});
       await first.waitForFunction(
-          (w) => document.getElementById('screen').width === w, 720 * PIXEL_RATIO, {timeout: 5000});
+          (w) => document.getElementById('screen').width ===
+                 Math.round(w * window.eighteen.shell.pixelRatio()), 720, {timeout: 5000});
       await first.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
       const button = await query(first, 'Fixture/button');
       check(button.screen && button.screen.x + button.screen.w <= 720,
@@ -277,6 +281,96 @@ async function main() {
       const after = await query(first, 'Fixture/button/label');
       check(after.text === 'Tapped 2', 'label after the second tap is ' + JSON.stringify(after.text));
       await first.setViewportSize(VIEWPORT);
+      check(problems.length === 0, problems.join('; '));
+    });
+
+    await test('a wide picture is drawn in strips that meet without a seam, only those on screen', async () => {
+      const r = await first.evaluate(async () => {
+        // Twenty stripes of 100 px in a picture 2,000 px wide, drawn with its left edge at -700.
+        const colours = [];
+        let rects = '';
+        for (let i = 0; i < 20; i++) {
+          colours.push([(i * 53) % 256, (i * 97 + 40) % 256, (i * 151 + 80) % 256]);
+          rects += `<rect x="${i * 100}" width="100" height="100" fill="rgb(${colours[i].join(',')})"/>`;
+        }
+        const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="100">${rects}</svg>`;
+        const R = new window.eighteen.renderer.constructor();
+        const canvas = document.createElement('canvas');
+        canvas.width = 600;
+        canvas.height = 100;
+        R.attach(canvas);
+        R.registerPicture(1, 'stripes', 'data:image/svg+xml,' + encodeURIComponent(svg), 20, 1);
+        R.startWaitingPictures();
+        for (let i = 0; i < 200 && !R.pictures[1].ready; i++) await new Promise((ok) => setTimeout(ok, 10));
+        // World units of 100 px, y up: the picture's rectangle (0, 0, 20, 1).
+        R.drawPicture(1, 0, 1, 100, 0, 0, -100, -700, 100, 0, 0, 20, 1, 1, 1, 1);
+        const px = canvas.getContext('2d').getImageData(0, 0, 600, 1).data;
+        const wrong = [];
+        for (let x = 0; x < 600; x++) {
+          // Anti-aliasing may soften a stripe's own edge by a pixel; nowhere else may differ.
+          const stripe = Math.floor((x + 700) / 100), inside = (x + 700) % 100;
+          if (inside === 0 || inside === 99) continue;
+          const want = colours[stripe], got = [px[x * 4], px[x * 4 + 1], px[x * 4 + 2]];
+          if (want.some((v, k) => Math.abs(v - got[k]) > 2)) wrong.push(x + ': ' + got.join(','));
+        }
+        return {ready: R.pictures[1].ready, wrong, rasters: [...R.rasters.keys()]};
+      });
+      check(r.ready, 'the test picture did not decode');
+      // 700 to 1,300 of the picture: strips 1 (512 to 1,023) and 2 (1,024 to 1,535).
+      check(r.rasters.length === 2 && r.rasters.every((k) => /#[12]$/.test(k)),
+            'rasters made: ' + r.rasters.join(' '));
+      check(r.wrong.length === 0, 'pixels off their stripe: ' + r.wrong.slice(0, 5).join('; '));
+    });
+
+    await test('frames that keep coming late lower the resolution; a screen held at 30 Hz does not', async () => {
+      const calls = await first.evaluate(() => {
+        const feed = (gaps) => {
+          const R = new window.eighteen.renderer.constructor();
+          let slow = 0;
+          R.onSlow = () => slow++;
+          let t = 1000;
+          R.pace(t);
+          for (const g of gaps) R.pace((t += g));
+          return slow;
+        };
+        const times = (n, g) => Array(n).fill(g);
+        const mixed = [];
+        for (let i = 0; i < 90; i++) mixed.push(i % 2 ? 33.3 : 16.7);
+        return {
+          smooth: feed(times(270, 16.7)),
+          halfLate: feed(times(90, 16.7).concat(mixed, mixed)),
+          steady30: feed(times(270, 33.3)),
+          slowAfterQuick: feed(times(90, 16.7).concat(times(90, 33.3))),
+          hitches: feed(times(90, 16.7).concat(Array.from({length: 120}, (_, i) => (i % 3 ? 16.7 : 400)))),
+        };
+      });
+      check(calls.smooth === 0, 'smooth frames asked for fewer pixels');
+      check(calls.halfLate === 2, 'half the frames late in two windows: ' + calls.halfLate + ' calls');
+      check(calls.steady30 === 0, 'a 30 Hz screen asked for fewer pixels');
+      check(calls.slowAfterQuick === 1, 'a 60 Hz screen falling to 30: ' + calls.slowAfterQuick + ' calls');
+      check(calls.hitches === 0, 'one-off long frames counted: ' + calls.hitches + ' calls');
+
+      // On the page: each call lowers the canvas a step, never below a CSS pixel, and taps land.
+      const steps = await first.evaluate(async () => {
+        const canvas = document.getElementById('screen');
+        const out = [canvas.width / canvas.clientWidth];
+        for (let i = 0; i < 3; i++) {
+          window.eighteen.renderer.onSlow(40);
+          out.push(canvas.width / canvas.clientWidth);
+        }
+        await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+        return out;
+      });
+      check(steps[steps.length - 1] >= 1 && steps.every((v, i) => i === 0 || v <= steps[i - 1]),
+            'pixel ratios ' + steps.join(' → '));
+      check(steps[steps.length - 1] === 1, 'the last step is not one pixel a CSS pixel: ' + steps.join(' → '));
+      const before = (await query(first, 'Fixture/button/label')).text;
+      const button = await query(first, 'Fixture/button');
+      await first.mouse.click(button.screen.x + button.screen.w / 2, button.screen.y + button.screen.h / 2);
+      await first.waitForFunction((t) => window.eighteen.query('Fixture/button/label').text !== t,
+                                  before, {timeout: 5000}).catch(() => {});
+      const after = (await query(first, 'Fixture/button/label')).text;
+      check(after !== before, 'the tap after the resolution fell did not land: ' + after);
       check(problems.length === 0, problems.join('; '));
     });
 

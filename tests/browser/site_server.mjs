@@ -24,14 +24,18 @@ export async function serveSite(site = resolve(here, '../../build/web-release/si
 }
 
 // Chromium as a phone held in landscape (844 × 390, two device pixels a CSS pixel, touch) in the
-// given locale, its page errors printed. Resolves to {browser, page}.
+// given locale, its page errors printed; with DESKTOP=1 in the environment, a desktop window of
+// 1280 × 800 at one device pixel a CSS pixel (with a touch screen, so taps still work).
+// Resolves to {browser, page}.
 export async function openPhone(locale) {
   const {chromium} = await import('playwright-core');
   const browser = await chromium.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                          args: ['--disable-gpu']});
-  const context = await browser.newContext({viewport: {width: 844, height: 390},
-                                            deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-                                            locale});
+  const desktop = process.env.DESKTOP === '1';
+  const context = await browser.newContext({viewport: desktop ? {width: 1280, height: 800} :
+                                                                {width: 844, height: 390},
+                                            deviceScaleFactor: desktop ? 1 : 2, hasTouch: true,
+                                            isMobile: !desktop, locale});
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
