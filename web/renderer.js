@@ -28,6 +28,9 @@
   const PACE_TOO_MANY = 0.25;
   const PACE_HITCH_MS = 250;
 
+  // Idle time a strip made ahead needs left before the next frame.
+  const IDLE_MS = 10;
+
   // Pictures being decoded at one time while the rest wait their turn.
   const DECODING_AT_ONCE = 6;
 
@@ -73,6 +76,8 @@
       this.gaps = [];
       this.lastFrameAt = 0;
       this.quickest = Infinity;
+      this.ahead = [];  // strips beside those on screen: [id, pic, w, h, r, g, b, strip]
+      this.idlePending = false;
       this.onSlow = null;
     }
 
@@ -249,6 +254,7 @@
       const ctx = this.ctx;
       if (!ctx) return;
       const W = this.canvas.width, H = this.canvas.height;
+      this.ahead = [];
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = css(f[2], f[3], f[4], 1);
@@ -311,6 +317,7 @@
       ctx.globalAlpha = 1;
       this.frames++;
       if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
+      this.makeAheadWhenIdle();
       this.startWaitingPictures();
       this.pace(performance.now());
     }
@@ -331,6 +338,22 @@
           this.onSlow) {
         this.onSlow(sorted[sorted.length >> 1]);
       }
+    }
+
+    // Strips a frame asked to have ready, made one by one while there is time before the next
+    // frame (a strip takes a few milliseconds; a frame that has to make one misses its turn).
+    makeAheadWhenIdle() {
+      if (this.idlePending || this.ahead.length === 0 || typeof requestIdleCallback === 'undefined') {
+        return;
+      }
+      this.idlePending = true;
+      requestIdleCallback((deadline) => {
+        this.idlePending = false;
+        for (const [id, pic, w, h, r, g, b, k] of this.ahead) {
+          if (deadline.timeRemaining() < IDLE_MS) break;
+          if (this.pictures[id] === pic && pic.ready) this.raster(id, pic, w, h, r, g, b, k);
+        }
+      }, {timeout: 200});
     }
 
     // Every raster goes (the canvas changed resolution: they would never be drawn again).
@@ -399,6 +422,10 @@
           const last = Math.min(Math.ceil(ew / STRIP), Math.ceil((this.canvas.width - left) / STRIP));
           for (let k = first; k < last; k++) {
             ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl, k), left + k * STRIP, top);
+          }
+          // The strips beside those on screen are made ahead while the page is idle.
+          for (const k of [last, first - 1]) {
+            if (k >= 0 && k < Math.ceil(ew / STRIP)) this.ahead.push([id, pic, ew, eh, r, g, bl, k]);
           }
           return;
         }

@@ -463,8 +463,11 @@ async function main() {
         check(text.includes('가로로 돌려 주세요') && text.includes('横向きにしてください'),
               'the notice does not ask in both languages: ' + text);
         await page.setViewportSize({width: 844, height: 390});
-        await page.waitForFunction(() => document.getElementById('screen').width === 844 * 2, null,
-                                   {timeout: 5000});
+        // At most two device pixels a CSS pixel (fewer if this machine's frames came late).
+        await page.waitForFunction(() => {
+          const w = document.getElementById('screen').width;
+          return w <= 844 * 2 && w === Math.round(844 * window.eighteen.shell.pixelRatio());
+        }, null, {timeout: 5000});
         check(!(await notice.isVisible()), 'the notice stays in landscape');
         await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
         const button = await query(page, 'Fixture/button');
@@ -571,6 +574,53 @@ async function main() {
     } finally {
       if (game) await game.close().catch(() => {});
       rmSync(gameProfile, {recursive: true, force: true});
+    }
+
+    // A desktop window in each language: 16:10, so the playfield is letterboxed; the title speaks
+    // the browser's language and its buttons stand inside the window.
+    for (const [locale, language, script, other] of [
+        ['ja-JP', 'Japanese', /[\u3040-\u30ff\u4e00-\u9fff]/, /[\uac00-\ud7a3]/],
+        ['ko-KR', 'Korean', /[\uac00-\ud7a3]/, /[\u3040-\u30ff]/]]) {
+      const deskProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+      let desk = null;
+      try {
+        await test(`on a desktop in ${language} the title is letterboxed, in ${language}, with its buttons inside`, async () => {
+          desk = await chromium.launchPersistentContext(deskProfile, {
+            executablePath: chromiumPath,
+            headless: true,
+            viewport: {width: 1280, height: 800},
+            deviceScaleFactor: 1,
+            locale,
+            args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--lang=' + locale,
+                   '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+          });
+          const page = desk.pages()[0] || (await desk.newPage());
+          const deskProblems = watch(page);
+          await page.goto(url);
+          await waitForGame(page);
+          await page.waitForFunction(() => {
+            const n = window.eighteen.query('MainGame/mainpage/title');
+            return n && n.active;
+          }, null, {timeout: 40000});
+          await page.waitForTimeout(300);
+          await page.screenshot({path: join(screenshots, `title-desktop-${locale}.png`)});
+          const label = await query(page, 'MainGame/mainpage/title/buttons/fastnew/in_direct');
+          check(label && script.test(label.text) && !other.test(label.text),
+                'the direct new game button reads ' + JSON.stringify(label && label.text));
+          const bars = await query(page, 'letterbox');
+          check(bars && bars.active, 'no letterbox bars on a 16:10 window');
+          for (const b of ['new', 'fastnew', 'load', 'album', 'conditions']) {
+            const n = await query(page, 'MainGame/mainpage/title/buttons/' + b);
+            check(n && n.screen && n.screen.x >= 0 && n.screen.x + n.screen.w <= 1280 &&
+                      n.screen.y >= 40 && n.screen.y + n.screen.h <= 760,
+                  b + ' is not inside the playfield: ' + JSON.stringify(n && n.screen));
+          }
+          check(deskProblems.length === 0, deskProblems.join('; '));
+        });
+      } finally {
+        if (desk) await desk.close().catch(() => {});
+        rmSync(deskProfile, {recursive: true, force: true});
+      }
     }
 
     // The development entry: a new game in the game's own scene, the rooms scrolling by.
