@@ -21,8 +21,8 @@
   // Frame pacing: a device whose frames keep coming late is given fewer pixels to draw. Over a
   // window of frames, a frame is late when its gap is half again the quickest frames seen (the
   // display's own rate, whatever it is: a screen held at 30 Hz is not slow); a quarter of them
-  // late is too many. Longer gaps are one-off work (a picture drawn for the first time, a page
-  // back from the background).
+  // late, two windows running, is too many. Frames that made rasters and longer gaps are one-off
+  // work (pictures drawn for the first time, a page back from the background) and do not count.
   const PACE_WINDOW = 90;
   const PACE_LATE = 1.5;
   const PACE_TOO_MANY = 0.25;
@@ -76,6 +76,9 @@
       this.gaps = [];
       this.lastFrameAt = 0;
       this.quickest = Infinity;
+      this.slowWindows = 0;
+      this.made = 0;  // rasters made so far, and as of the last frame
+      this.madeAtPace = 0;
       this.ahead = [];  // strips beside those on screen: [id, pic, w, h, r, g, b, strip]
       this.idlePending = false;
       this.onSlow = null;
@@ -158,6 +161,7 @@
         this.rasters.set(key, entry);
         return entry.canvas;
       }
+      this.made++;
       const x0 = strip >= 0 ? strip * STRIP : 0;
       const cw = strip >= 0 ? Math.min(STRIP, pw - x0) : pw;
       let canvas = document.createElement('canvas');
@@ -319,13 +323,15 @@
       if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
       this.makeAheadWhenIdle();
       this.startWaitingPictures();
-      this.pace(performance.now());
+      this.pace(performance.now(), this.made !== this.madeAtPace);
+      this.madeAtPace = this.made;
     }
 
-    pace(now) {
+    // `drew`: rasters were made since the last frame, so its lateness is one-off work.
+    pace(now, drew = false) {
       const gap = now - this.lastFrameAt;
       this.lastFrameAt = now;
-      if (!(gap > 0 && gap < PACE_HITCH_MS)) return;
+      if (drew || !(gap > 0 && gap < PACE_HITCH_MS)) return;
       this.gaps.push(gap);
       if (this.gaps.length < PACE_WINDOW) return;
       const sorted = this.gaps.sort((x, y) => x - y);
@@ -334,9 +340,13 @@
       this.quickest = Math.min(this.quickest, sorted[Math.floor(sorted.length * 0.1)]);
       const limit = this.quickest * PACE_LATE;
       const late = sorted.length - sorted.findIndex((g) => g > limit);
-      if (sorted[sorted.length - 1] > limit && late > sorted.length * PACE_TOO_MANY &&
-          this.onSlow) {
-        this.onSlow(sorted[sorted.length >> 1]);
+      const slow = sorted[sorted.length - 1] > limit && late > sorted.length * PACE_TOO_MANY;
+      // Two slow windows in a row: a moment's load (a page opening, a burst of pictures) is not
+      // a slow device.
+      this.slowWindows = slow ? this.slowWindows + 1 : 0;
+      if (this.slowWindows >= 2) {
+        this.slowWindows = 0;
+        if (this.onSlow) this.onSlow(sorted[sorted.length >> 1]);
       }
     }
 

@@ -338,9 +338,9 @@ void Manager::GetEvidence(const std::vector<int32_t>& list) {
   }
 }
 
-void Manager::CarryOver() {
+void Manager::CarryOver(bool isGetEvidence) {
   BaseData::Manager* base = BaseData::Manager::Instance();
-  if (!base || !base->m_cloud.m_getLast) return;
+  if (!isGetEvidence || !base) return;
   // The new game's history starts on day 1, whatever day the last playthrough ended on.
   Player::Facts& facts = Player::Facts::Get();
   auto today = std::move(facts.today);

@@ -136,8 +136,9 @@ class Manager : public game::Single<Manager> {
   void LoadSave();
   // Three distinct items of the list granted silently; nothing for two or fewer.
   void GetEvidence(const std::vector<int32_t>& list);
-  // The last playthrough's kept items, when the player accepted them, dated with day 1.
-  void CarryOver();
+  // Three of the last playthrough's kept items, dated with day 1, when this new game was started
+  // to take them (the record's flag alone does not say so: a direct new game takes none).
+  void CarryOver(bool isGetEvidence);
   // Hints are shown by the ending album; nothing to prepare here.
   void CreateHint() {}
 

@@ -10,6 +10,7 @@
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/story/moving_talk.h"
 #include "game/title/new_game.h"
@@ -179,14 +180,19 @@ void Manager::NewGame(bool isGetEvidence) {
     prologue(isGetEvidence);
     return;
   }
-  DirectNewGame();
+  // Without the prologue the game starts at once, still with the evidence the player kept.
+  StartDirect(isGetEvidence);
 }
 
 void Manager::DirectNewGame() {
+  StartDirect(false);
+}
+
+void Manager::StartDirect(bool isGetEvidence) {
   Show(m_start, false);
   Show(m_inGame_updater, false);
   isDirectPlay = true;
-  m_isGetEvidence = false;
+  m_isGetEvidence = isGetEvidence;
   m_loading.Start();
 }
 
@@ -373,7 +379,8 @@ void s_start_fastnew::OnRelease() {
 ENG_SCRIPT(s_start_fastnew);
 
 void s_start_new::OnRelease() {
-  if (auto* m = MainPage::Manager::Instance()) m->NewGame(false);
+  BaseData::Manager* base = BaseData::Manager::Instance();
+  if (auto* m = MainPage::Manager::Instance()) m->NewGame(base && base->m_cloud.m_getLast);
 }
 ENG_SCRIPT(s_start_new);
 

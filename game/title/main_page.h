@@ -89,6 +89,9 @@ class Manager : public game::Single<Manager> {
   bool m_isGetEvidence = false;
   // The new-game sequence starts the in-game driver itself; a load leaves it to LoadingClose.
   bool m_driverStarted = false;
+
+ private:
+  void StartDirect(bool isGetEvidence);
 };
 
 }  // namespace MainPage

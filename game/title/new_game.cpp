@@ -22,6 +22,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
+#include "game/title/carry_over.h"
 #include "game/title/game_state.h"
 #include "game/title/main_page.h"
 #include "game/title/scene_language.h"
@@ -270,6 +271,7 @@ std::vector<WireStep> WireSteps() {
     Save::WirePanels(root);
     WireTitle();
     MainPage::WireTitleStore(root);
+    MainPage::WireCarryOver(root);
     return true;
   });
   step("endings", [](eng::Node& root, std::string* error) {
@@ -318,8 +320,9 @@ void StartNewGame(bool isMan, const std::string& partnerName) {
   }
   GameData::MovingTalk::Manager::Instance()->InitInfo();
   Touch::Manager::Instance()->InitInfo();
-  // What the last playthrough left, if the player chose to keep it.
-  if (evidence) evidence->CarryOver();
+  // What the last playthrough left, when the title started this game to take it.
+  MainPage::Manager* page = MainPage::Manager::Instance();
+  if (evidence) evidence->CarryOver(page && page->m_isGetEvidence);
   TimeFlow::Manager::Instance()->InitFirstDay();
   if (Save::Manager* saves = Save::Manager::Instance()) saves->StartData(partner.GetName(), isMan);
   player.AnimOn(CharAnim::state::front);

@@ -324,13 +324,14 @@ async function main() {
 
     await test('frames that keep coming late lower the resolution; a screen held at 30 Hz does not', async () => {
       const calls = await first.evaluate(() => {
+        // Gaps in ms; a negative one is a late frame that drew pictures for the first time.
         const feed = (gaps) => {
           const R = new window.eighteen.renderer.constructor();
           let slow = 0;
           R.onSlow = () => slow++;
           let t = 1000;
           R.pace(t);
-          for (const g of gaps) R.pace((t += g));
+          for (const g of gaps) R.pace((t += Math.abs(g)), g < 0);
           return slow;
         };
         const times = (n, g) => Array(n).fill(g);
@@ -338,14 +339,18 @@ async function main() {
         for (let i = 0; i < 90; i++) mixed.push(i % 2 ? 33.3 : 16.7);
         return {
           smooth: feed(times(270, 16.7)),
-          halfLate: feed(times(90, 16.7).concat(mixed, mixed)),
+          halfLate: feed(times(90, 16.7).concat(mixed, mixed, mixed, mixed)),
+          oneSlowWindow: feed(times(90, 16.7).concat(mixed, times(90, 16.7), mixed)),
+          drawing: feed(times(90, 16.7).concat(...Array(4).fill(mixed.map((g) => (g > 20 ? -g : g))))),
           steady30: feed(times(270, 33.3)),
-          slowAfterQuick: feed(times(90, 16.7).concat(times(90, 33.3))),
-          hitches: feed(times(90, 16.7).concat(Array.from({length: 120}, (_, i) => (i % 3 ? 16.7 : 400)))),
+          slowAfterQuick: feed(times(90, 16.7).concat(times(180, 33.3))),
+          hitches: feed(times(90, 16.7).concat(Array.from({length: 270}, (_, i) => (i % 3 ? 16.7 : 400)))),
         };
       });
       check(calls.smooth === 0, 'smooth frames asked for fewer pixels');
-      check(calls.halfLate === 2, 'half the frames late in two windows: ' + calls.halfLate + ' calls');
+      check(calls.halfLate === 2, 'half the frames late in four windows: ' + calls.halfLate + ' calls');
+      check(calls.oneSlowWindow === 0, 'slow windows apart asked for fewer pixels');
+      check(calls.drawing === 0, 'frames late while drawing new pictures counted');
       check(calls.steady30 === 0, 'a 30 Hz screen asked for fewer pixels');
       check(calls.slowAfterQuick === 1, 'a 60 Hz screen falling to 30: ' + calls.slowAfterQuick + ' calls');
       check(calls.hitches === 0, 'one-off long frames counted: ' + calls.hitches + ' calls');

@@ -301,12 +301,12 @@ TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   auto& facts = Player::Facts::Get();
   auto today = facts.today;
   base.m_cloud.m_lastEvidence = {0, 3};
-  ledger->CarryOver();
+  ledger->CarryOver(true);
   EXPECT_EQ(ledger->m_getCount, 0);
 
   base.m_cloud.m_lastEvidence = {0, 3, 5};
   facts.today = [] { return 18; };  // the day the last playthrough ended on
-  ledger->CarryOver();
+  ledger->CarryOver(true);
   EXPECT_EQ(facts.Today(), 18) << "the day is the day cycle's again";
   facts.today = today;
   for (int i : {0, 3, 5}) EXPECT_EQ(ledger->m_list[size_t(i)]->m_state, State::newGet) << i;
@@ -321,12 +321,11 @@ TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   // More than three kept: three distinct ones.
   ledger->InitInfo();
   base.m_cloud.m_lastEvidence = {1, 2, 4, 6, 7, 8};
-  ledger->CarryOver();
+  ledger->CarryOver(true);
   EXPECT_EQ(ledger->m_getCount, 3);
-  // Declined: nothing.
+  // A new game that did not ask for them: nothing, though the record still says yes.
   ledger->InitInfo();
-  base.m_cloud.m_getLast = false;
-  ledger->CarryOver();
+  ledger->CarryOver(false);
   EXPECT_EQ(ledger->m_getCount, 0);
 }
 

@@ -166,10 +166,10 @@ async function walk(url) {
     await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null,
                                {timeout: 120000});
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
-    // The renderer lowers its resolution when frames keep coming late (about 3 s a step): the
+    // The renderer lowers its resolution when frames keep coming late (several seconds a step): the
     // walk is timed once it has settled.
     const q0 = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-    const settle = Date.now() + 12000;
+    const settle = Date.now() + 20000;
     while (Date.now() < settle) {
       const n = await q0('MainGame/ingame/views/views/infomessage');
       if (n && n.active && n.screen)
