@@ -20,12 +20,14 @@
 
   // Frame pacing: a device whose frames keep coming late is given fewer pixels to draw. Over a
   // window of frames, a frame is late when its gap is half again the quickest frames seen (the
-  // display's own rate, whatever it is: a screen held at 30 Hz is not slow); a quarter of them
-  // late, two windows running, is too many. Frames that made rasters and longer gaps are one-off
-  // work (pictures drawn for the first time, a page back from the background) and do not count.
+  // display's own rate, whatever it is: a screen held at 30 Hz is not slow); 8 % of them late
+  // over two windows running, each with some, is too many. Frames that made rasters and longer
+  // gaps are one-off work (pictures drawn for the first time, a page back from the background)
+  // and do not count.
   const PACE_WINDOW = 90;
   const PACE_LATE = 1.5;
-  const PACE_TOO_MANY = 0.25;
+  const PACE_TOO_MANY = 0.08;
+  const PACE_SOME = 0.04;
   const PACE_HITCH_MS = 250;
 
   // Idle time a strip made ahead needs left before the next frame.
@@ -76,7 +78,7 @@
       this.gaps = [];
       this.lastFrameAt = 0;
       this.quickest = Infinity;
-      this.slowWindows = 0;
+      this.lateShare = 0;  // of the window before
       this.made = 0;  // rasters made so far, and as of the last frame
       this.madeAtPace = 0;
       this.ahead = [];  // strips beside those on screen: [id, pic, w, h, r, g, b, strip]
@@ -340,12 +342,13 @@
       this.quickest = Math.min(this.quickest, sorted[Math.floor(sorted.length * 0.1)]);
       const limit = this.quickest * PACE_LATE;
       const late = sorted.length - sorted.findIndex((g) => g > limit);
-      const slow = sorted[sorted.length - 1] > limit && late > sorted.length * PACE_TOO_MANY;
-      // Two slow windows in a row: a moment's load (a page opening, a burst of pictures) is not
-      // a slow device.
-      this.slowWindows = slow ? this.slowWindows + 1 : 0;
-      if (this.slowWindows >= 2) {
-        this.slowWindows = 0;
+      const share = sorted[sorted.length - 1] > limit ? late / sorted.length : 0;
+      // Two windows running, each with some late frames and together with too many: a moment's
+      // load (a page opening, a burst of pictures) is not a slow device.
+      const previous = this.lateShare;
+      this.lateShare = share;
+      if (previous >= PACE_SOME && share >= PACE_SOME && previous + share >= 2 * PACE_TOO_MANY) {
+        this.lateShare = 0;
         if (this.onSlow) this.onSlow(sorted[sorted.length >> 1]);
       }
     }
@@ -361,7 +364,11 @@
         this.idlePending = false;
         for (const [id, pic, w, h, r, g, b, k] of this.ahead) {
           if (deadline.timeRemaining() < IDLE_MS) break;
-          if (this.pictures[id] === pic && pic.ready) this.raster(id, pic, w, h, r, g, b, k);
+          if (this.pictures[id] !== pic || !pic.ready) continue;
+          // Made in idle time: the next frame is not late for it.
+          const made = this.made;
+          this.raster(id, pic, w, h, r, g, b, k);
+          this.made = made;
         }
       }, {timeout: 200});
     }
