@@ -275,6 +275,8 @@ TEST(ServeVersionedTarget, OnlyAQueryOfVAndHexDigits) {
 // A versioned URL names one build's copy, which browsers keep for good; the page itself and any
 // unversioned or missing file is revalidated every time.
 TEST_F(ServeTest, VersionedUrlsAreKeptAndTheRestRevalidated) {
+  // The page names the build it loads; an address of another build is only revalidated.
+  Write(site_ / "index.html", "<script src=\"game.js?v=3fa2c0ffee12\"></script>");
   tool::StaticServer server;
   ASSERT_TRUE(server.Start(site_, "127.0.0.1", 0)) << server.Error();
   httplib::Client cli("127.0.0.1", server.Port());
@@ -293,6 +295,7 @@ TEST_F(ServeTest, VersionedUrlsAreKeptAndTheRestRevalidated) {
       {"/index.html", 200, "no-cache"},
       {"/game.wasm?v=3fa2&dev=1", 200, "no-cache"},
       {"/missing.wasm?v=3fa2c0ffee12", 404, "no-cache"},
+      {"/game.wasm?v=0123456789ab", 200, "no-cache"},  // the build before
   };
   for (const Case& c : cases) {
     auto res = cli.Get(c.path);

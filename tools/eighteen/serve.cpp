@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <mutex>
 #include <system_error>
@@ -75,7 +76,15 @@ std::optional<fs::path> GzipCopy(const fs::path& file, const httplib::Request& r
   return gz;
 }
 
-void ServeFile(const fs::path& original, const httplib::Request& req, httplib::Response& res) {
+// The version in a versioned target's query ("v=<hex>").
+std::string_view TargetVersion(std::string_view target) {
+  std::string_view query = target.substr(target.find('?') + 1);
+  query = query.substr(0, query.find('#'));
+  return query.substr(2);
+}
+
+void ServeFile(const fs::path& original, const httplib::Request& req, httplib::Response& res,
+               const fs::path& root) {
   std::error_code ec;
   // The type is the original's; the bytes may be its compressed copy.
   std::string type(ContentTypeFor(original));
@@ -92,7 +101,10 @@ void ServeFile(const fs::path& original, const httplib::Request& req, httplib::R
     res.set_content("not found\n", "text/plain; charset=utf-8");
     return;
   }
-  if (IsVersionedTarget(req.target)) {
+  // Only the build now served is kept for good: a page of the last build still loading while a
+  // new one lands would otherwise keep the new file under the old address.
+  if (IsVersionedTarget(req.target) &&
+      TargetVersion(req.target) == PageBuildVersion(root / "index.html")) {
     // Replaces the default no-cache: a new build asks for other URLs.
     res.headers.erase("Cache-Control");
     res.set_header("Cache-Control", "public, max-age=31536000, immutable");
@@ -182,6 +194,16 @@ std::optional<fs::path> ResolveStaticPath(const fs::path& root, std::string_view
   }
   if (!fs::is_regular_file(real, ec)) return std::nullopt;
   return real;
+}
+
+std::string PageBuildVersion(const fs::path& index_html) {
+  std::ifstream in(index_html, std::ios::binary);
+  std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t at = page.find("?v=");
+  if (at == std::string::npos) return "";
+  size_t end = at + 3;
+  while (end < page.size() && end - at - 3 < 64 && HexDigit(page[end]) >= 0) ++end;
+  return page.substr(at + 3, end - at - 3);
 }
 
 bool IsVersionedTarget(std::string_view target) {
@@ -274,7 +296,7 @@ bool StaticServer::Start(const fs::path& root, const std::string& host, int port
       res.set_header("Allow", "GET, HEAD");
       res.set_content("method not allowed\n", "text/plain; charset=utf-8");
     } else if (auto file = ResolveStaticPath(served, req.target)) {
-      ServeFile(*file, req, res);
+      ServeFile(*file, req, res, served);
     } else {
       res.status = 404;
       res.set_content("not found\n", "text/plain; charset=utf-8");

@@ -30,6 +30,10 @@ std::optional<std::filesystem::path> ResolveStaticPath(const std::filesystem::pa
 // changes, so browsers may keep it for good.
 bool IsVersionedTarget(std::string_view target);
 
+// The build version the page at `index_html` hands to the files it loads (the first "?v=<hex>"
+// in it), or "" when there is none or the file cannot be read.
+std::string PageBuildVersion(const std::filesystem::path& index_html);
+
 // The Content-Type for a file, by its extension.
 std::string_view ContentTypeFor(const std::filesystem::path& file);
 
