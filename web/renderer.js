@@ -51,6 +51,14 @@
     return true;
   }
 
+  // The cache's name for the picture `id` at (pw x ph), tinted (r, g, b), whole or one strip.
+  function rasterKey(id, pw, ph, r, g, b, strip) {
+    const tinted = r !== 1 || g !== 1 || b !== 1;
+    return id + ':' + pw + 'x' + ph +
+        (tinted ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '') +
+        (strip >= 0 ? '#' + strip : '');
+  }
+
   // A raster size close above `px`: whole pixels when small, about 4 % steps when large, so that
   // a picture being scaled by an animation is not rasterised again every frame.
   function rasterSize(px) {
@@ -154,9 +162,7 @@
     // strip number, only that strip of STRIP pixels' width of it.
     raster(id, pic, pw, ph, r, g, b, strip = -1) {
       const tinted = r !== 1 || g !== 1 || b !== 1;
-      const key = id + ':' + pw + 'x' + ph +
-          (tinted ? ':' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) : '') +
-          (strip >= 0 ? '#' + strip : '');
+      const key = rasterKey(id, pw, ph, r, g, b, strip);
       let entry = this.rasters.get(key);
       if (entry) {
         this.rasters.delete(key);
@@ -325,7 +331,9 @@
       if (this.frames === 1 && this.onFirstFrame) this.onFirstFrame();
       this.makeAheadWhenIdle();
       this.startWaitingPictures();
-      this.pace(performance.now(), this.made !== this.madeAtPace);
+      // Pictures still decoding (the boot's first seconds) are one-off work too.
+      this.pace(performance.now(), this.made !== this.madeAtPace || this.decoding > 0 ||
+                                       this.waiting.length > 0);
       this.madeAtPace = this.made;
     }
 
@@ -440,9 +448,13 @@
           for (let k = first; k < last; k++) {
             ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl, k), left + k * STRIP, top);
           }
-          // The strips beside those on screen are made ahead while the page is idle.
-          for (const k of [last, first - 1]) {
-            if (k >= 0 && k < Math.ceil(ew / STRIP)) this.ahead.push([id, pic, ew, eh, r, g, bl, k]);
+          // The strips beside those on screen, if not made yet, are made while the page is idle.
+          const strips = Math.ceil(ew / STRIP);
+          if (last >= 0 && last < strips && !this.rasters.has(rasterKey(id, ew, eh, r, g, bl, last))) {
+            this.ahead.push([id, pic, ew, eh, r, g, bl, last]);
+          }
+          if (first > 0 && first <= strips && !this.rasters.has(rasterKey(id, ew, eh, r, g, bl, first - 1))) {
+            this.ahead.push([id, pic, ew, eh, r, g, bl, first - 1]);
           }
           return;
         }

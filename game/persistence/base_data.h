@@ -112,6 +112,7 @@ class Manager : public game::Single<Manager> {
   std::string StateJson() const;
 
   void SetSources(Sources sources) { m_sources = std::move(sources); }
+  const Sources& GetSources() const { return m_sources; }
   int64_t LocalNow() const;
 
   LocalData m_local;

@@ -19,7 +19,8 @@ void WireTitleStore(eng::Node& sceneRoot) {
   BaseData::Manager* base = BaseData::Manager::Instance();
   eng::Node* counter = sceneRoot.FindPath("MainGame/0/1/5/0");
   if (!base || !counter) return;
-  BaseData::Sources sources;
+  // Only the counter is ours: the other sources stay as their pieces set them.
+  BaseData::Sources sources = base->GetSources();
   sources.crystalCounter = [counter](bool countUp) {
     // The engine drops messages to a hidden title; the counter reads the record when shown.
     counter->SendMessage(countUp ? "Counting" : "Refresh");

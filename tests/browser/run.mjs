@@ -20,6 +20,10 @@ const screenshots = join(root, 'build', 'web-release', 'screenshots');
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const VIEWPORT = {width: 960, height: 540};
 const PIXEL_RATIO = 2;
+// Every browser of these tests: headless, software drawing, nothing fetched on its own.
+const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                       '--disable-background-networking', '--disable-component-update',
+                       '--disable-sync'];
 const BOOT_TIMEOUT = 60000;
 
 // --- a static server ---------------------------------------------------------------------------
@@ -174,8 +178,7 @@ async function main() {
       headless: true,
       viewport: VIEWPORT,
       deviceScaleFactor: PIXEL_RATIO,
-      args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      args: CHROMIUM_ARGS,
     });
     const first = context.pages()[0] || (await context.newPage());
     const problems = watch(first);
@@ -455,8 +458,7 @@ async function main() {
           deviceScaleFactor: 3,
           isMobile: true,
           hasTouch: true,
-          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+          args: CHROMIUM_ARGS,
         });
         const page = phone.pages()[0] || (await phone.newPage());
         const phoneProblems = watch(page);
@@ -501,8 +503,7 @@ async function main() {
           headless: true,
           viewport: {width: 844, height: 390},
           deviceScaleFactor: 2,
-          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+          args: CHROMIUM_ARGS,
         });
         const page = game.pages()[0] || (await game.newPage());
         const gameProblems = watch(page);
@@ -596,8 +597,7 @@ async function main() {
             viewport: {width: 1280, height: 800},
             deviceScaleFactor: 1,
             locale,
-            args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--lang=' + locale,
-                   '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+            args: CHROMIUM_ARGS.concat(['--lang=' + locale]),
           });
           const page = desk.pages()[0] || (await desk.newPage());
           const deskProblems = watch(page);
@@ -638,8 +638,7 @@ async function main() {
           headless: true,
           viewport: {width: 844, height: 390},
           deviceScaleFactor: 2,
-          args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+          args: CHROMIUM_ARGS,
         });
         const page = dev.pages()[0] || (await dev.newPage());
         const devProblems = watch(page);
