@@ -12,17 +12,28 @@ namespace eng::text {
 using AdvanceFn = std::function<float(char32_t cp)>;
 
 struct BrokenLine {
-  std::string text;   // UTF-8, without the break character and without trailing spaces
-  float width = 0;    // sum of the advances of `text`
+  std::string text;  // UTF-8, without the break character and without trailing spaces
+  float width = 0;   // sum of the advances of `text`
 };
 
 // Breaks `utf8` into lines no wider than `max_width` (max_width <= 0: no wrapping).
-// Rules: "\n" always breaks. Korean and Latin text breaks at spaces; a word longer than a line
-// breaks between characters (syllables). Japanese (kana, kanji, CJK punctuation) may break
-// between any two characters, except before closing punctuation and small kana
-// (、。，．・：；？！ー）」』】〉》〕］｝〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ and their ASCII
-// counterparts ) ] } , . ! ? : ;) and except after opening brackets (（「『【〈《〔［｛〘〖 ( [ {).
-// Spaces at a break are dropped. An empty string gives one empty line.
-std::vector<BrokenLine> BreakLines(std::string_view utf8, float max_width, const AdvanceFn& advance);
+// Rules:
+// - "\n" always breaks; spaces at a break are dropped. An empty string gives one empty line.
+// - Korean and Latin text breaks at spaces; a word longer than a line breaks between
+//   characters (syllables).
+// - Japanese breaks at phrase boundaries (a phrase model made at build time from budoux's
+//   Japanese model); between other characters only where a phrase is longer than the line.
+// - Never before closing punctuation, small kana and marks that lean on what precedes them
+//   (、。，．・：；？！ー…‥々〜）」』】〉》〕］｝〙〗 small
+//   ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ and ASCII ) ] } , . ! ? : ;), never after opening
+//   brackets (（「『【〈《〔［｛〘〖 ( [ {).
+// - A last line of one or two characters takes more of the line before it when a break of the
+//   same kind leaves both lines longer and the last still fits.
+std::vector<BrokenLine> BreakLines(std::string_view utf8, float max_width,
+                                   const AdvanceFn& advance);
+
+// The phrases the Japanese model finds in `utf8` (their concatenation is `utf8`); for tests and
+// for tuning content.
+std::vector<std::string> JapanesePhrases(std::string_view utf8);
 
 }  // namespace eng::text

@@ -84,11 +84,11 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.rect = {-lb->pivot.x * lb->size.x, -lb->pivot.y * lb->size.y, lb->size.x, lb->size.y};
       it.color = lb->color;
       it.font = lb->font;
-      it.font_size = lb->font_size;
-      it.line_height = lb->LineHeight();
+      it.lines = lb->Layout();
+      it.font_size = lb->DrawnFontSize();
+      it.line_height = lb->DrawnLineHeight();
       it.halign = lb->halign;
       it.valign = lb->valign;
-      it.lines = lb->Layout();
       push(std::move(it), lb->sort);
     } else if (auto* hole = ComponentCast<SpriteMask>(c.get())) {
       DrawItem it;

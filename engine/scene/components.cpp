@@ -40,20 +40,57 @@ text::AdvanceFn AdvanceFor(int font, float size) {
 }
 }  // namespace
 
+namespace {
+
+std::vector<DrawLine> BreakAt(const std::string& text, float width, int font, float size) {
+  auto lines = text::BreakLines(text, width, AdvanceFor(font, size));
+  std::vector<DrawLine> out;
+  out.reserve(lines.size());
+  for (auto& l : lines) out.push_back({std::move(l.text), l.width});
+  return out;
+}
+
+}  // namespace
+
 const std::vector<DrawLine>& Label::Layout() const {
-  float max_width = wrap ? size.x : 0;
   LayoutCache& c = m_layout;
-  if (c.width != max_width || c.font != font || c.font_size != font_size || c.text != text) {
-    auto lines = text::BreakLines(text, max_width, AdvanceFor(font, font_size));
-    c.lines.clear();
-    c.lines.reserve(lines.size());
-    for (auto& l : lines) c.lines.push_back({std::move(l.text), l.width});
-    c.text = text;
-    c.font = font;
-    c.font_size = font_size;
-    c.width = max_width;
+  if (c.box == size && c.font == font && c.font_size == font_size &&
+      c.min_font_size == min_font_size && c.line_spacing == line_spacing && c.wrap == wrap &&
+      c.fit == fit && c.text == text)
+    return c.lines;
+  const float max_width = wrap ? size.x : 0;
+  // Fits when no line is wider than the rectangle (a word longer than a line, or a label that
+  // does not wrap) and, unless it grows, the lines are no taller than it.
+  auto fits = [&](const std::vector<DrawLine>& lines, float s) {
+    if (size.x > 0)
+      for (const DrawLine& l : lines)
+        if (l.width > size.x * (1 + 1e-5f)) return false;
+    if (fit == LabelFit::Grow || size.y <= 0) return true;
+    return static_cast<float>(lines.size()) * LineHeightAt(s) <= size.y * (1 + 1e-5f);
+  };
+  float drawn = font_size;
+  std::vector<DrawLine> lines = BreakAt(text, max_width, font, drawn);
+  // One step is 1 unit (a pixel at design size): each step breaks the text anew.
+  while (!text.empty() && !fits(lines, drawn) && drawn > min_font_size) {
+    drawn = std::max(min_font_size, drawn - 1);
+    lines = BreakAt(text, max_width, font, drawn);
   }
+  c.lines = std::move(lines);
+  c.drawn_size = drawn;
+  c.text = text;
+  c.font = font;
+  c.font_size = font_size;
+  c.min_font_size = min_font_size;
+  c.line_spacing = line_spacing;
+  c.box = size;
+  c.wrap = wrap;
+  c.fit = fit;
   return c.lines;
+}
+
+float Label::DrawnFontSize() const {
+  Layout();
+  return m_layout.drawn_size;
 }
 
 float Label::PreferredWidth() const {
@@ -65,7 +102,8 @@ float Label::PreferredWidth() const {
 
 float Label::PreferredHeight() const {
   if (text.empty()) return 0;
-  return static_cast<float>(Layout().size()) * LineHeight();
+  const float max_width = wrap ? size.x : 0;
+  return static_cast<float>(BreakAt(text, max_width, font, font_size).size()) * LineHeight();
 }
 
 Vec3 Collider::Centre() const {

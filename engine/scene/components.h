@@ -60,6 +60,12 @@ class Image : public ComponentOf<Image> {
   SortKey sort;
 };
 
+// How a label meets its rectangle when its text at `font_size` does not fit.
+enum class LabelFit : uint8_t {
+  Shrink,  // the font shrinks step by step until the text fits, never below `min_font_size`
+  Grow,    // the height follows the text (code sizes a box around it); only the width counts
+};
+
 // A text label in a rectangle; measures its preferred size through the drawing backend.
 class Label : public ComponentOf<Label> {
  public:
@@ -75,21 +81,34 @@ class Label : public ComponentOf<Label> {
   VAlign valign = VAlign::Middle;
   float line_spacing = 1;
   bool wrap = true;
+  LabelFit fit = LabelFit::Shrink;
+  // The smallest size shrinking reaches, in local units: labels sit in canvas units (100 a
+  // world unit), where 32 is the smallest text a phone still reads.
+  float min_font_size = 32;
   SortKey sort;
 
   // Width of the text laid out on one line per explicit break; height of the text wrapped to
-  // the rectangle's width. Both in local units.
+  // the rectangle's width. Both in local units, at `font_size` (before any shrinking).
   float PreferredWidth() const;
   float PreferredHeight() const;
-  float LineHeight() const { return font_size * 1.25f * line_spacing; }
-  // Lines wrapped to the rectangle; kept until the text, font, size or width changes.
+  float LineHeight() const { return LineHeightAt(font_size); }
+  // The size the text is drawn at: `font_size`, or smaller where it shrinks to fit.
+  float DrawnFontSize() const;
+  float DrawnLineHeight() const { return LineHeightAt(DrawnFontSize()); }
+  // Lines wrapped to the rectangle at the drawn size; kept until the text, font, sizes or the
+  // rectangle change.
   const std::vector<DrawLine>& Layout() const;
 
  private:
+  float LineHeightAt(float size) const { return size * 1.25f * line_spacing; }
   struct LayoutCache {
     std::string text;
     int font = -1;
-    float font_size = 0, width = -1;
+    float font_size = 0, min_font_size = 0, line_spacing = 0;
+    Vec2 box{-1, -1};
+    bool wrap = true;
+    LabelFit fit = LabelFit::Shrink;
+    float drawn_size = 0;
     std::vector<DrawLine> lines;
   };
   mutable LayoutCache m_layout;

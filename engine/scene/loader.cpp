@@ -308,7 +308,7 @@ class Loader {
   bool LoadLabel(const std::string& file, const XmlNode& x, Node& node) {
     if (!CheckAttrs(file, x,
                     {"text", "font", "size", "color", "rect", "pivot", "halign", "valign",
-                     "spacing", "wrap", "layer", "order", "enabled"}))
+                     "spacing", "wrap", "fit", "layer", "order", "enabled"}))
       return false;
     Label s;
     bool enabled = true;
@@ -321,6 +321,8 @@ class Loader {
         !V2(file, x, "rect", s.size) || !V2(file, x, "pivot", s.pivot) ||
         !Float(file, x, "spacing", s.line_spacing) || !Bool(file, x, "wrap", s.wrap) ||
         !Sort(file, x, s.sort) || !Bool(file, x, "enabled", enabled) ||
+        !Enum<LabelFit>(file, x, "fit", {{"shrink", LabelFit::Shrink}, {"grow", LabelFit::Grow}},
+                        s.fit) ||
         !Enum<HAlign>(
             file, x, "halign",
             {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
