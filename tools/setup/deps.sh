@@ -11,7 +11,9 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 native_pkgs=(cmake g++ make pkg-config libpugixml-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libssl-dev openssl lame
   # Mono's BinaryFormatter is the peer the save format's interoperability tests compare with.
-  mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil)
+  mono-mcs mono-runtime libmono-corlib4.5-cil libmono-system4.0-cil
+  # The engine's Japanese phrase table is made at build time from the budoux npm package.
+  nodejs npm)
 # fontTools and brotli cut the web game's WOFF2 fonts from Noto CJK (tools/fonts).
 web_pkgs=(emscripten node-acorn dpkg-dev python3-fonttools python3-brotli fonts-noto-cjk)
 # Noto CJK lets Chromium draw Korean and Japanese in the browser tests' screenshots.
@@ -74,6 +76,12 @@ if [ "$want" != native ] && [ "$want" != fuzz ]; then
     rm -rf "$work"
     echo "[deps] pugixml source ready in $src_dir"
   fi
+fi
+
+# budoux (tools/linebreak/package.json pins it) gives the Japanese phrase table of every build.
+if [ ! -f "$here/tools/linebreak/node_modules/budoux/package.json" ]; then
+  echo "[deps] installing budoux"
+  (cd "$here/tools/linebreak" && npm install --no-audit --no-fund --no-package-lock --silent)
 fi
 
 # Browser tests drive Debian's Chromium through playwright-core (no browser download).
