@@ -84,7 +84,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.rect = {-lb->pivot.x * lb->size.x, -lb->pivot.y * lb->size.y, lb->size.x, lb->size.y};
       it.color = lb->color;
       it.font = lb->font;
-      it.lines = lb->Layout();
+      it.lines = lb->DrawnLines();
       it.font_size = lb->DrawnFontSize();
       it.line_height = lb->DrawnLineHeight();
       it.halign = lb->halign;

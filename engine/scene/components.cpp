@@ -88,6 +88,27 @@ const std::vector<DrawLine>& Label::Layout() const {
   return c.lines;
 }
 
+std::vector<DrawLine> Label::DrawnLines() const {
+  const std::vector<DrawLine>& all = Layout();
+  if (reveal < 0) return all;
+  const std::u32string source = text::ToU32(text);
+  const size_t shown = text::ToU32(text::U16Prefix(text, static_cast<size_t>(reveal))).size();
+  auto dropped = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; };
+  // Each line is a run of the source; what lies between runs is what breaking dropped.
+  std::vector<DrawLine> out;
+  size_t at = 0;
+  for (const DrawLine& line : all) {
+    const std::u32string chars = text::ToU32(line.text);
+    while (at < source.size() && dropped(source[at]) && (chars.empty() || source[at] != chars[0]))
+      ++at;
+    if (at >= shown) break;
+    const size_t take = std::min(chars.size(), shown - at);
+    out.push_back({text::FromU32(std::u32string_view(chars).substr(0, take)), line.width});
+    at += chars.size();
+  }
+  return out;
+}
+
 float Label::DrawnFontSize() const {
   Layout();
   return m_layout.drawn_size;

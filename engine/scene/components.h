@@ -85,6 +85,9 @@ class Label : public ComponentOf<Label> {
   // The smallest size shrinking reaches, in local units: labels sit in canvas units (100 a
   // world unit), where 32 is the smallest text a phone still reads.
   float min_font_size = 32;
+  // How much of the text is drawn, in UTF-16 units (-1: all): typing reveals the text laid out
+  // whole, so its lines never change while it types.
+  int reveal = -1;
   SortKey sort;
 
   // Width of the text laid out on one line per explicit break; height of the text wrapped to
@@ -98,6 +101,9 @@ class Label : public ComponentOf<Label> {
   // Lines wrapped to the rectangle at the drawn size; kept until the text, font, sizes or the
   // rectangle change.
   const std::vector<DrawLine>& Layout() const;
+  // The lines as drawn: Layout() cut to `reveal`; each keeps its whole line's width, so that
+  // aligned text stands where it will stand when all of it shows.
+  std::vector<DrawLine> DrawnLines() const;
 
  private:
   float LineHeightAt(float size) const { return size * 1.25f * line_spacing; }

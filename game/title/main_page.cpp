@@ -304,10 +304,12 @@ eng::Routine s_mainpage_loading::Typing() {
   std::string message = TextData::Manager::HasInstance()
                             ? TextData::Manager::Instance().Code("mainpage_loading_data") + "....."
                             : std::string(".....");
-  std::u32string wide = eng::text::ToU32(message);
+  // Laid out whole and revealed, so the line stands still while it types.
+  const int length = static_cast<int>(eng::text::U16Length(message));
+  if (m_text) m_text->text = message;
   while (isText) {
-    if (m_text) m_text->text = eng::text::FromU32(wide.substr(0, size_t(count)));
-    count = count >= int(wide.size()) ? 1 : count + 1;
+    if (m_text) m_text->reveal = count;
+    count = count >= length ? 1 : count + 1;
     co_await eng::Seconds{0.1f};
   }
 }
@@ -365,7 +367,7 @@ eng::Routine s_mainpage_loading::SavedGameLoad() {
 
 void s_mainpage_loading::Finish() {
   isText = false;
-  if (m_text) m_text->text.clear();
+  if (m_text) m_text->text.clear(), m_text->reveal = -1;
   if (auto* blocker = GetNode().Get<eng::Collider>()) blocker->SetEnabled(false);
   if (m_touch_button) m_touch_button->SetActive(true);
   m_loading = false;

@@ -158,7 +158,11 @@ void BubbleMid::setText(int n) {
   int length = static_cast<int>(eng::text::U16Length(m_talk));
   m_current_text = std::min(n, length);
   if (!m_text) return;
-  m_text->text = eng::text::U16Prefix(m_talk, m_current_text);
+  // The whole line is laid out from the first character and typed by revealing it: its lines
+  // and the box never change while it types.
+  m_text->text = m_talk;
+  m_text->fit = eng::LabelFit::Grow;
+  m_text->reveal = m_current_text;
   float height = BoxHeight(m_text);
   m_mid_rect.y = height;
   if (!m_mid) return;
@@ -254,7 +258,7 @@ bool BubbleMid::IsShown() const {
 }
 
 std::string BubbleMid::ShownText() const {
-  return m_text ? m_text->text : std::string();
+  return m_text ? eng::text::U16Prefix(m_talk, m_current_text) : std::string();
 }
 
 eng::Vec3 BubbleMid::Position() const {
@@ -353,19 +357,23 @@ void Think::Follow(float d) {
 void Think::Init(const std::string& text) {
   m_talk = text;
   current_count = 0;
-  if (m_text) m_text->text.clear();
+  if (m_text) {
+    // Laid out whole at once and typed by revealing it, so its lines never jump.
+    m_text->text = m_talk;
+    m_text->reveal = 0;
+  }
 }
 
 bool Think::Speech() {
   ++current_count;
   int length = static_cast<int>(eng::text::U16Length(m_talk));
   if (current_count > length) return false;
-  if (m_text) m_text->text = eng::text::U16Prefix(m_talk, current_count);
+  if (m_text) m_text->reveal = current_count;
   return true;
 }
 
 void Think::AllSpeech() {
-  if (m_text) m_text->text = m_talk;
+  if (m_text) m_text->reveal = -1;
   current_count = static_cast<int>(eng::text::U16Length(m_talk)) + 1;
 }
 
@@ -382,7 +390,9 @@ bool Think::IsAllShown() const {
 }
 
 std::string Think::ShownText() const {
-  return m_text ? m_text->text : std::string();
+  if (!m_text) return std::string();
+  return eng::text::U16Prefix(m_talk,
+                              std::min<size_t>(current_count, eng::text::U16Length(m_talk)));
 }
 
 // ---- BubbleItem -----------------------------------------------------------------------------
@@ -431,6 +441,7 @@ void BubbleItem::open(const std::string& text, eng::Vec3 pos) {
 void BubbleItem::setText() {
   if (!m_text) return;
   m_text->text = m_talk;
+  m_text->fit = eng::LabelFit::Grow;  // the box grows around the text
   float height = BoxHeight(m_text);
   m_mid_rect.y = height;
   if (eng::Image* box = m_mid ? m_mid->Get<eng::Image>() : nullptr) box->size = m_mid_rect;
