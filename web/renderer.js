@@ -303,11 +303,11 @@
           }
         } else if (kind === KIND_TEXT) {
           const font = f[p], size = f[p + 1], lineHeight = f[p + 2];
-          const halign = f[p + 3], valign = f[p + 4], nlines = f[p + 5];
-          p += 6;
+          const halign = f[p + 3], valign = f[p + 4], grows = f[p + 5] === 1, nlines = f[p + 6];
+          p += 7;
           if (ca > 0 && nlines > 0) {
             this.drawText(f, p, strings, nlines, font, size, lineHeight, halign, valign,
-                          a, b, c, d, tx, ty, x, y, w, h, css(cr, cg, cb, 1));
+                          a, b, c, d, tx, ty, x, y, w, h, css(cr, cg, cb, 1), grows);
           }
           p += nlines * 2;
         } else if (kind === KIND_HOLE) {
@@ -489,8 +489,10 @@
     }
 
     // Text is drawn in device pixels (fonts of a fraction of a pixel scaled up look wrong).
+    // With `textLog` set to an array (tests), each label drawn adds its box and the ink of its
+    // lines, both in the label's own device pixels: {texts, box, ink, grows}.
     drawText(f, p, strings, nlines, font, size, lineHeight, halign, valign,
-             a, b, c, d, tx, ty, x, y, w, h, color) {
+             a, b, c, d, tx, ty, x, y, w, h, color, grows) {
       const ctx = this.ctx;
       const s = Math.sqrt(Math.abs(a * d - b * c)) || 1;
       ctx.setTransform(a, b, c, d, tx, ty);
@@ -510,6 +512,29 @@
         else if (halign === 2) lx = w - width;
         ctx.fillText(text, lx * s, (top + (i + 0.5) * lineHeight) * s);
       }
+      if (this.textLog) this.logText(f, p, strings, nlines, lineHeight, halign, top, s, w, h, grows);
+    }
+
+    logText(f, p, strings, nlines, lineHeight, halign, top, s, w, h, grows) {
+      const ctx = this.ctx;
+      const texts = [];
+      let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      for (let i = 0; i < nlines; i++) {
+        const text = strings[f[p + i * 2]], width = f[p + i * 2 + 1];
+        texts.push(text);
+        if (!text.trim()) continue;
+        let lx = 0;
+        if (halign === 1) lx = (w - width) / 2;
+        else if (halign === 2) lx = w - width;
+        const m = ctx.measureText(text), cy = (top + (i + 0.5) * lineHeight) * s;
+        x0 = Math.min(x0, lx * s - m.actualBoundingBoxLeft);
+        x1 = Math.max(x1, lx * s + m.actualBoundingBoxRight);
+        y0 = Math.min(y0, cy - m.actualBoundingBoxAscent);
+        y1 = Math.max(y1, cy + m.actualBoundingBoxDescent);
+      }
+      if (x0 > x1) return;
+      this.textLog.push({texts, grows, box: {x: 0, y: 0, w: w * s, h: h * s},
+                         ink: {x: x0, y: y0, w: x1 - x0, h: y1 - y0}, px: ctx.measureText('あ').width});
     }
 
     // The screen-wide grey: a CSS filter on the canvas, changed only when the value changes.

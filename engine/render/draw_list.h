@@ -44,6 +44,7 @@ struct DrawItem {
   float line_height = 0;
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
+  bool grows = false;  // the label's height follows its text (its rectangle bounds only the width)
   std::vector<DrawLine> lines;
   // HoleOverlay: `color` covers the whole screen except an ellipse inscribed in `rect`.
   // Which node drew it (scene path), for dumps and tests.

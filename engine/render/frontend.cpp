@@ -89,6 +89,7 @@ void RenderFrontEnd::Visit(Node& node, const Affine2& parent_world, int clip, in
       it.line_height = lb->DrawnLineHeight();
       it.halign = lb->halign;
       it.valign = lb->valign;
+      it.grows = lb->fit == LabelFit::Grow;
       push(std::move(it), lb->sort);
     } else if (auto* hole = ComponentCast<SpriteMask>(c.get())) {
       DrawItem it;

@@ -81,7 +81,7 @@ void WebRenderBackend::Encode(const DrawList& list, std::vector<float>& out,
       case DrawKind::Text:
         out.insert(out.end(), {F(item.font), item.font_size, item.line_height,
                                F(static_cast<int>(item.halign)), F(static_cast<int>(item.valign)),
-                               F(static_cast<int>(item.lines.size()))});
+                               F(item.grows ? 1 : 0), F(static_cast<int>(item.lines.size()))});
         for (const DrawLine& line : item.lines) {
           out.push_back(F(static_cast<int>(strings.size())));
           out.push_back(line.width);

@@ -628,6 +628,105 @@ async function main() {
       }
     }
 
+    // Every label's drawn text inside its rectangle on a phone, in each language: the title, the
+    // album and its buying window, the load panel, and in play the top bar, the settings, the save
+    // panel and the explanation pages. The renderer logs each label's box and the ink of its lines.
+    for (const locale of ['ja-JP', 'ko-KR']) {
+      const fitProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+      let fit = null;
+      try {
+        await test(`on a phone in ${locale} every label's text stays inside its box`, async () => {
+          fit = await chromium.launchPersistentContext(fitProfile, {
+            executablePath: chromiumPath,
+            headless: true,
+            viewport: {width: 844, height: 390},
+            deviceScaleFactor: 2,
+            locale,
+            args: CHROMIUM_ARGS.concat(['--lang=' + locale]),
+          });
+          const page = fit.pages()[0] || (await fit.newPage());
+          const fitProblems = watch(page);
+          await page.goto(url);
+          await waitForGame(page);
+          const node = (p) => query(page, p);
+          const until = async (p, timeout = 15000, onScreen = false) => {
+            const end = Date.now() + timeout;
+            while (Date.now() < end) {
+              const n = await node(p);
+              if (n && n.active && (n.screen || !onScreen)) return n;
+              await page.waitForTimeout(100);
+            }
+            throw new Error('never shown: ' + p);
+          };
+          const tap = async (p) => {
+            const n = await until(p, 15000, true);
+            await page.mouse.click(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+            await page.waitForTimeout(600);
+          };
+          const outside = new Set();
+          const look = async (where) => {
+            const log = await page.evaluate(() => new Promise((ok) => {
+              const r = window.eighteen.renderer;
+              r.textLog = [];
+              requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(() => {
+                const l = r.textLog;
+                r.textLog = null;
+                ok(l);
+              })));
+            }));
+            check(log.length > 0, 'no label was drawn at ' + where);
+            for (const t of log) {
+              // A pixel or two of a glyph's side bearing may pass the edge.
+              const tol = Math.max(2, 0.06 * t.px);
+              const wide = t.box.w > 0 && (t.ink.x < -tol || t.ink.x + t.ink.w > t.box.w + tol);
+              const tall = !t.grows && t.box.h > 0 && (t.ink.y < -tol || t.ink.y + t.ink.h > t.box.h + tol);
+              if (wide || tall) outside.add(`${where}: ${JSON.stringify(t.texts.join('/'))}`);
+            }
+          };
+          const T = 'MainGame/mainpage/title';
+          await until(T, 40000);
+          await page.waitForTimeout(500);
+          await look('title');
+          await tap(T + '/buttons/album');
+          await until('MainGame/endings/album');
+          await look('album');
+          await tap('MainGame/endings/album/normal/재결합');
+          await until('MainGame/endings/album/select');
+          await look('album buying window');
+          await page.screenshot({path: join(screenshots, `fit-album-${locale}.png`)});
+          await tap('MainGame/endings/album/select/close');
+          await tap('MainGame/endings/album/frame/close');
+          await tap(T + '/buttons/load');
+          await until('MainGame/saveslots/load');
+          await look('load panel');
+          await tap('MainGame/saveslots/load/close');
+          await tap(T + '/buttons/fastnew');
+          await until('MainGame/ingame/views/overlay/topbar', 40000);
+          const V = 'MainGame/ingame/views/views/';
+          // The opening walk holds the settings button until the player is in.
+          const end = Date.now() + 20000;
+          while (Date.now() < end && !(await node(V + 'config')).active) {
+            await tap('MainGame/ingame/views/overlay/topbar/config');
+            await page.waitForTimeout(400);
+          }
+          await look('settings and top bar');
+          await tap(V + 'config/panel/save');
+          await until('MainGame/saveslots/save');
+          await look('save panel');
+          await page.screenshot({path: join(screenshots, `fit-save-${locale}.png`)});
+          await tap('MainGame/saveslots/save/close');
+          await tap('MainGame/ingame/views/overlay/topbar/config');
+          await tap(V + 'config/panel/explain');
+          await look('explanation page');
+          check(outside.size === 0, outside.size + ' outside their box: ' + [...outside].join('; '));
+          check(fitProblems.length === 0, fitProblems.join('; '));
+        });
+      } finally {
+        if (fit) await fit.close().catch(() => {});
+        rmSync(fitProfile, {recursive: true, force: true});
+      }
+    }
+
     // The development entry: a new game in the game's own scene, the rooms scrolling by.
     const devProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
     let dev = null;
