@@ -69,7 +69,7 @@ bool HasJapanese(const std::u32string& s) {
 }
 
 constexpr std::u32string_view kNoBreakBefore =
-    U"、。，．・：；？！ー…‥々〜）」』】〉》〕］｝〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+    U"、。，．・：；？！ー々〜）」』】〉》〕］｝〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
     U")]},.!?:;";
 constexpr std::u32string_view kNoBreakAfter = U"（「『【〈《〔［｛〘〖([{";
 
@@ -78,6 +78,10 @@ bool NoBreakBefore(char32_t c) {
 }
 bool NoBreakAfter(char32_t c) {
   return kNoBreakAfter.find(c) != std::u32string_view::npos;
+}
+// "……" and "‥‥" are one mark.
+bool Inseparable(char32_t a, char32_t b) {
+  return a == b && (a == U'…' || a == U'‥');
 }
 
 // How good a line end before s[i] is.
@@ -98,7 +102,7 @@ std::vector<Break> BreakOpportunities(const std::u32string& s) {
       at[i] = Break::Phrase;
       continue;
     }
-    if (NoBreakBefore(s[i]) || NoBreakAfter(s[i - 1])) continue;
+    if (NoBreakBefore(s[i]) || NoBreakAfter(s[i - 1]) || Inseparable(s[i - 1], s[i])) continue;
     if (!japanese || !(IsJapanese(s[i - 1]) || IsJapanese(s[i]))) continue;
     at[i] = PhraseBoundary(s, i) ? Break::Phrase : Break::Char;
   }
@@ -152,6 +156,9 @@ void BreakParagraph(const std::u32string& s, float max_width, const AdvanceFn& a
       // Spaces may hang past the edge; only a visible character forces a break.
       if (!IsBreakSpace(s[i]) && width > limit && i > start) {
         brk = phrase > start ? phrase : chr > start ? chr : i;
+        // Even a word split where it overflows keeps its closing marks with it.
+        if (brk == i)
+          while (brk > start + 1 && (NoBreakBefore(s[brk]) || NoBreakAfter(s[brk - 1]))) --brk;
         break;
       }
     }

@@ -94,15 +94,16 @@ std::vector<DrawLine> Label::DrawnLines() const {
   const std::u32string source = text::ToU32(text);
   const size_t shown = text::ToU32(text::U16Prefix(text, static_cast<size_t>(reveal))).size();
   auto dropped = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; };
+  // Every line stays (empty until reached), so that the block stands where it will stand.
   // Each line is a run of the source; what lies between runs is what breaking dropped.
   std::vector<DrawLine> out;
+  out.reserve(all.size());
   size_t at = 0;
   for (const DrawLine& line : all) {
     const std::u32string chars = text::ToU32(line.text);
-    while (at < source.size() && dropped(source[at]) && (chars.empty() || source[at] != chars[0]))
-      ++at;
-    if (at >= shown) break;
-    const size_t take = std::min(chars.size(), shown - at);
+    if (!chars.empty())
+      while (at < source.size() && dropped(source[at]) && source[at] != chars[0]) ++at;
+    const size_t take = at < shown ? std::min(chars.size(), shown - at) : 0;
     out.push_back({text::FromU32(std::u32string_view(chars).substr(0, take)), line.width});
     at += chars.size();
   }

@@ -250,6 +250,98 @@ TEST(Labels, PreferredSizeIsDeterministicAndWraps) {
   EXPECT_FLOAT_EQ(l->PreferredHeight(), 0);
 }
 
+// A label whose text does not fit its rectangle shrinks a unit at a time, never below its
+// smallest size (32 units, the art's smallest text); a growing label keeps its size. The frame
+// draws at the shrunk size.
+TEST(Labels, ShrinkToFitTheirRectangle) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="fits"><label text="購入する" size="40" rect="300 50"/></node>
+    <node name="shrinks"><label text="エンディング購入" size="40" rect="300 50"/></node>
+    <node name="floor"><label text="エンディング購入" size="40" rect="250 50"/></node>
+    <node name="oneline"><label text="가나다라마" size="40" rect="150 60" wrap="false"/></node>
+    <node name="tall"><label text="가나다 라마바" size="40" rect="130 60"/></node>
+    <node name="grows"><label text="가나다 라마바" size="40" rect="130 60" fit="grow"/></node>
+    <node name="small"><label text="엔딩 보기 엔딩 보기" size="30" rect="100 40"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  struct Case {
+    const char* node;
+    float size;
+    size_t lines;
+  } cases[] = {
+      {"fits", 40, 1},    {"shrinks", 37, 1},  // 8 characters of 37 in 300
+      {"floor", 32, 2},                        // would need 31: stops at 32, on two lines
+      {"oneline", 32, 1},                      // no wrapping: only the size can give
+      {"tall", 32, 2},  // two lines of 40 are 100 high; of 32, 80 high: still the floor
+      {"grows", 40, 2},   {"small", 30, 4},  // already under the floor: left as written
+  };
+  h.Frames(1);
+  for (const auto& c : cases) {
+    auto* l = h.GetScene().Resolve(c.node)->Get<eng::Label>();
+    EXPECT_FLOAT_EQ(l->DrawnFontSize(), c.size) << c.node;
+    EXPECT_EQ(l->Layout().size(), c.lines) << c.node;
+    bool drawn = false;
+    for (const auto& it : h.Render().Last().items) {
+      if (it.kind != eng::DrawKind::Text || it.node != c.node) continue;
+      drawn = true;
+      EXPECT_FLOAT_EQ(it.font_size, c.size) << c.node;
+      EXPECT_FLOAT_EQ(it.line_height, c.size * 1.25f) << c.node;
+    }
+    EXPECT_TRUE(drawn) << c.node;
+  }
+  // A new text fits anew from the written size.
+  auto* l = h.GetScene().Resolve("shrinks")->Get<eng::Label>();
+  l->text = "購入";
+  EXPECT_FLOAT_EQ(l->DrawnFontSize(), 40);
+  EXPECT_FLOAT_EQ(l->PreferredHeight(), l->LineHeight());
+}
+
+TEST(Labels, AnUnknownFitIsALoadError) {
+  testutil::TempAssets a;
+  testutil::QuietLog quiet;
+  eng::Harness h(
+      testutil::Options(a, "<scene>\n<node name=\"a\"><label fit=\"squeeze\"/></node></scene>"));
+  EXPECT_FALSE(h.Ok());
+  EXPECT_NE(h.Error().find("test.scene.xml:2"), std::string::npos) << h.Error();
+}
+
+// Typing reveals a text laid out whole: the lines are those of the whole text from the first
+// character, each keeps its whole width and lines not reached yet stay as empty lines, so
+// centred text does not move as it types.
+TEST(Labels, RevealCutsTheWholeLayout) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="t"><label text="가나다 라마&#10;&#10;바" size="40" rect="130 400"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  auto* l = h.GetScene().Resolve("t")->Get<eng::Label>();
+  using Shown = std::vector<std::pair<std::string, float>>;
+  auto shown = [&] {
+    Shown out;
+    for (const auto& line : l->DrawnLines()) out.emplace_back(line.text, line.width);
+    return out;
+  };
+  EXPECT_EQ(shown(), (Shown{{"가나다", 120}, {"라마", 80}, {"", 0}, {"바", 40}}));
+  struct Case {
+    int reveal;
+    Shown want;
+  } cases[] = {
+      {0, {{"", 120}, {"", 80}, {"", 0}, {"", 40}}},
+      {2, {{"가나", 120}, {"", 80}, {"", 0}, {"", 40}}},
+      {4, {{"가나다", 120}, {"", 80}, {"", 0}, {"", 40}}},  // the space at the break shows nothing
+      {5, {{"가나다", 120}, {"라", 80}, {"", 0}, {"", 40}}},
+      {8, {{"가나다", 120}, {"라마", 80}, {"", 0}, {"", 40}}},
+      {9, {{"가나다", 120}, {"라마", 80}, {"", 0}, {"바", 40}}},
+      {99, {{"가나다", 120}, {"라마", 80}, {"", 0}, {"바", 40}}},
+  };
+  for (const auto& c : cases) {
+    l->reveal = c.reveal;
+    EXPECT_EQ(shown(), c.want) << c.reveal;
+    EXPECT_EQ(l->Layout().size(), 4u) << c.reveal;
+  }
+}
+
 TEST(DrawList, SortedByLayerOrderDepthThenTreeWithClips) {
   testutil::TempAssets a;
   a.Write("art/sprites.xml", R"(<sprites><sprite name="p" file="p.svg" size="2 1"/></sprites>)");
