@@ -24,9 +24,10 @@ struct BrokenLine {
 // - Japanese breaks at phrase boundaries (a phrase model made at build time from budoux's
 //   Japanese model); between other characters only where a phrase is longer than the line.
 // - Never before closing punctuation, small kana and marks that lean on what precedes them
-//   (、。，．・：；？！ー…‥々〜）」』】〉》〕］｝〙〗 small
-//   ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ and ASCII ) ] } , . ! ? : ;), never after opening
-//   brackets (（「『【〈《〔［｛〘〖 ( [ {).
+//   (、。，．・：；？！ー々〜）」』】〉》〕］｝〙〗, small
+//   ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ, ASCII ) ] } , . ! ? : ;), never after opening
+//   brackets (（「『【〈《〔［｛〘〖 ( [ {), never inside "……" or "‥‥". A word split where it
+//   overflows keeps these rules too.
 // - A last line of one or two characters takes more of the line before it when a break of the
 //   same kind leaves both lines longer and the last still fits.
 std::vector<BrokenLine> BreakLines(std::string_view utf8, float max_width,
