@@ -121,6 +121,7 @@ void Picture::SetCurrent(Data& data) {
     data.m_explain->Reconstruction(name, isMan);
     if (m_story) {
       m_story->text = data.m_explain->String();
+      m_story->fit = eng::LabelFit::Grow;  // the scroll grows with the story
       if (m_explain)
         m_explain->content_size.y = m_story->PreferredHeight() * m_story->GetNode().LocalScale().y;
     }

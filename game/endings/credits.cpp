@@ -137,6 +137,7 @@ void s_ending_credits_thanks::OnEnable() {
     if (!n) return 0;
     eng::Label* l = n->Get<eng::Label>();
     if (!l && n->Child(0)) l = n->Child(0)->Get<eng::Label>();
+    if (l) l->fit = eng::LabelFit::Grow;  // the blocks are stacked by their texts' heights
     return l ? l->PreferredHeight() : 0;
   };
   float p = height(first_text), q = height(second), r = height(thrid);

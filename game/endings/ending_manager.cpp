@@ -28,6 +28,7 @@ void CheckData::Build(const std::vector<std::unique_ptr<Data>>& endings) {
 void CheckData::Fit() {
   if (!m_label) return;
   m_label->text = m_string;
+  m_label->fit = eng::LabelFit::Grow;  // the scroll grows with the text
   eng::Node* text = &m_label->GetNode();
   if (auto* scroll = text->Parent() ? text->Parent()->Get<eng::ScrollArea>() : nullptr)
     scroll->content_size.y = m_label->PreferredHeight() * text->LocalScale().y;

@@ -82,6 +82,7 @@ void Scroll::Open(const std::string& text) {
   isOpen = true;
   if (!m_text || !m_contents) return;
   m_text->text = text;
+  m_text->fit = eng::LabelFit::Grow;  // the scroll grows with the text
   // The label sits in canvas units (x 0.01) inside the content.
   float width = m_text->size.x * 0.01f;
   float height = m_text->PreferredHeight() * 0.01f;
