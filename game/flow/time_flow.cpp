@@ -111,15 +111,23 @@ void Situation::FirstWeekdayMorning() {
   Morning(true);
 }
 
-// Midnight's text holds the time label and the activity label, split at the comma.
+// Midnight's text holds the time label and the activity label, split at the comma. By day the
+// activity is the player's own for the new time of day: a weekend choice made at midnight (the
+// weekend selection comes before the morning) must not keep the night's "bed" all day.
 void Situation::TimeName() {
   if (!H().timeLabel) return;
+  auto activity = [] {
+    Player::Manager* player = ThePlayer();
+    if (player && !player->m_situation.IsMoveingTalk) player->m_situation.NameOn();
+  };
   switch (m_eState) {
     case State::morning:
       H().timeLabel(Code("time_morning"), "");
+      activity();
       break;
     case State::evening:
       H().timeLabel(Code("time_night"), "");
+      activity();
       break;
     case State::midnight: {
       std::string text = Code("time_midnight");
