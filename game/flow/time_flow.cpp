@@ -383,9 +383,11 @@ void Manager::InitWeek() {
 void Manager::InitData() {
   InitWeek();
   m_scenMover.InitData();
+  // A place laid out after dusk takes the night's light and window: in the evening, and at
+  // midnight (a game loaded at night); the morning turns every place of the row back to day.
   Place::Data::SetEveningSource([] {
     Manager* m = Manager::Instance();
-    return m && m->m_situation.IsEvening();
+    return m && !m->m_situation.IsMoring();
   });
   street = dynamic_cast<Place::Street*>(PlaceOf("street"));
   weekLiving = dynamic_cast<Place::WeekLiving*>(PlaceOf("weekliving"));
