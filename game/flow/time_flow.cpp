@@ -269,7 +269,21 @@ void SceneMove::Update() {
   } else if (m_event) {
     auto event = m_event;  // the walk may clear itself
     event();
+  } else {
+    StandStill();
   }
+}
+
+// While the world is held nobody walks, not even on the spot: a walking figure stands facing
+// front until the walk goes on, which turns it back.
+void SceneMove::StandStill() {
+  auto stand = [](CharAnim::Info& anim) {
+    if (anim.IsShow() &&
+        (anim.Current() == CharAnim::state::walk || anim.Current() == CharAnim::state::leftwalk))
+      anim.Front();
+  };
+  if (Player::Manager* player = ThePlayer()) stand(player->m_anim);
+  if (Partner::Manager* partner = ThePartner()) stand(partner->m_location.m_anim);
 }
 
 // The timer counts walking distance: it does not run while the walk is stopped.

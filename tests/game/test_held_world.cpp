@@ -139,6 +139,8 @@ TEST_P(HeldWorldCase, TheViewHoldsTheWalkTheTimersAndTheNight) {
   EXPECT_EQ(after.dark, held.dark) << "the night's shade faded";
   EXPECT_EQ(after.steps, held.steps) << "a step began: " << began.back();
   EXPECT_EQ(after.time, held.time);
+  EXPECT_NE(Player::Manager::Instance()->m_anim.Current(), CharAnim::state::walk)
+      << "the player walks on the spot";
   view.close();
   h.Seconds(4);
   EXPECT_NE(Now(), held) << "closing lets the world go on";
