@@ -100,8 +100,8 @@ const View kViews[] = {
 };
 
 // The moments a view can open at (the queue free), found by what the day has done so far.
-enum MomentKind { kWalk, kWork, kDark, kDawn };
-const char* const kMomentNames[] = {"walk", "work", "dark", "dawn"};
+enum MomentKind { kWalk, kWork, kHome, kDark, kDawn };
+const char* const kMomentNames[] = {"walk", "work", "home", "dark", "dawn"};
 
 struct HeldWorldCase : HeldWorld, ::testing::WithParamInterface<std::tuple<int, int>> {
   bool Reached(int moment) {
@@ -112,6 +112,9 @@ struct HeldWorldCase : HeldWorld, ::testing::WithParamInterface<std::tuple<int, 
                h.GetEngine().GetTime().frame > 60;
       case kWork:
         return Began("Working") && mover.m_wait_time > 1;
+      case kHome:  // the evening walk from the office, out on the street
+        return Began("WorkingEnd") && mover.m_dontmove == TimeFlow::SceneMove::Move::nothing &&
+               Player::Manager::Instance()->m_anim.IsShow();
       case kDark:
         return Began("Sleep") && !Began("EndSleep");
       case kDawn:
@@ -181,7 +184,7 @@ TEST_F(HeldWorld, AWalkingTalkOrThoughtWaitsUnderTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HeldWorldCase,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 4)),
+                         ::testing::Combine(::testing::Range(0, 5), ::testing::Range(0, 4)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                            return std::string(kMomentNames[std::get<0>(info.param)]) + "_" +
                                   kViews[std::get<1>(info.param)].name;
