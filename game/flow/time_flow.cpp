@@ -111,15 +111,23 @@ void Situation::FirstWeekdayMorning() {
   Morning(true);
 }
 
-// Midnight's text holds the time label and the activity label, split at the comma.
+// Midnight's text holds the time label and the activity label, split at the comma. By day the
+// activity is the player's own for the new time of day: a weekend choice made at midnight (the
+// weekend selection comes before the morning) must not keep the night's "bed" all day.
 void Situation::TimeName() {
   if (!H().timeLabel) return;
+  auto activity = [] {
+    Player::Manager* player = ThePlayer();
+    if (player && !player->m_situation.IsMoveingTalk) player->m_situation.NameOn();
+  };
   switch (m_eState) {
     case State::morning:
       H().timeLabel(Code("time_morning"), "");
+      activity();
       break;
     case State::evening:
       H().timeLabel(Code("time_night"), "");
+      activity();
       break;
     case State::midnight: {
       std::string text = Code("time_midnight");
@@ -261,7 +269,21 @@ void SceneMove::Update() {
   } else if (m_event) {
     auto event = m_event;  // the walk may clear itself
     event();
+  } else {
+    StandStill();
   }
+}
+
+// While the world is held nobody walks, not even on the spot: a walking figure stands facing
+// front until the walk goes on, which turns it back.
+void SceneMove::StandStill() {
+  auto stand = [](CharAnim::Info& anim) {
+    if (anim.IsShow() &&
+        (anim.Current() == CharAnim::state::walk || anim.Current() == CharAnim::state::leftwalk))
+      anim.Front();
+  };
+  if (Player::Manager* player = ThePlayer()) stand(player->m_anim);
+  if (Partner::Manager* partner = ThePartner()) stand(partner->m_location.m_anim);
 }
 
 // The timer counts walking distance: it does not run while the walk is stopped.
@@ -375,9 +397,11 @@ void Manager::InitWeek() {
 void Manager::InitData() {
   InitWeek();
   m_scenMover.InitData();
+  // A place laid out after dusk takes the night's light and window: in the evening, and at
+  // midnight (a game loaded at night); the morning turns every place of the row back to day.
   Place::Data::SetEveningSource([] {
     Manager* m = Manager::Instance();
-    return m && m->m_situation.IsEvening();
+    return m && !m->m_situation.IsMoring();
   });
   street = dynamic_cast<Place::Street*>(PlaceOf("street"));
   weekLiving = dynamic_cast<Place::WeekLiving*>(PlaceOf("weekliving"));

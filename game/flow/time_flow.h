@@ -97,6 +97,7 @@ class SceneMove {
  private:
   void _nothing();
   void _timer();
+  void StandStill();
   void FireWaitEvent();
   void checkLocation();
   void _tutorialPlayer();

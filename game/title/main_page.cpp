@@ -92,10 +92,10 @@ void Loading::End() {
 }
 
 void Loading::NewGameData() {
-  // The one new-game sequence, shared with the development entry.
+  // The one new-game sequence, shared with the development entry; play begins when the page
+  // goes (LoadingClose), so the first morning starts where the player first sees it.
   Player::Manager* player = Player::Manager::Instance();
-  game::StartNewGame(player ? player->isMan : true, "");
-  if (Manager* m = Manager::Instance()) m->m_driverStarted = true;
+  game::StartNewGame(player ? player->isMan : true, "", false);
 }
 
 void Loading::Load1(const Save::GameData& record) {

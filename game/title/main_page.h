@@ -87,7 +87,7 @@ class Manager : public game::Single<Manager> {
   eng::Node* m_inGame_updater = nullptr;
   bool isDirectPlay = false;
   bool m_isGetEvidence = false;
-  // The new-game sequence starts the in-game driver itself; a load leaves it to LoadingClose.
+  // LoadingClose starts the in-game driver once a game; leaving play clears it.
   bool m_driverStarted = false;
 
  private:

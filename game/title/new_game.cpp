@@ -300,7 +300,7 @@ bool WireGame(std::string* error) {
   return true;
 }
 
-void StartNewGame(bool isMan, const std::string& partnerName) {
+void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) {
   eng::Node& root = eng::Engine::Current().GetScene().Root();
   auto& player = *Player::Manager::Instance();
   player.isMan = isMan;
@@ -326,7 +326,7 @@ void StartNewGame(bool isMan, const std::string& partnerName) {
   TimeFlow::Manager::Instance()->InitFirstDay();
   if (Save::Manager* saves = Save::Manager::Instance()) saves->StartData(partner.GetName(), isMan);
   player.AnimOn(CharAnim::state::front);
-  root.FindPath("MainGame/1/3")->SendMessage("GameStart");
+  if (startDriver) root.FindPath("MainGame/1/3")->SendMessage("GameStart");
 }
 
 }  // namespace game

@@ -20,7 +20,8 @@ std::vector<WireStep> WireSteps();
 bool WireGame(std::string* error);
 
 // The new-game sequence: every subsystem reset for a new playthrough, the first day laid out,
-// the driver started. The loading page calls this; so does the development entry.
-void StartNewGame(bool isMan, const std::string& partnerName);
+// and, with startDriver, the driver started. The development entry starts play at once; the
+// loading page lays the day out under its cover and starts the driver when the cover goes.
+void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver = true);
 
 }  // namespace game

@@ -64,6 +64,22 @@ void Wall::Show(bool isActive) {
   SetActive(m_image, isActive);
   Pressable(m_gameObject, isActive);
   Store(*this, isActive ? 1 : 0);
+  CoverFigures(isActive);
+}
+
+void Wall::CoverFigures(bool up) {
+  Touch::Manager* touches = Touch::Manager::Instance();
+  eng::Node* place = m_gameObject ? m_gameObject->Parent() : nullptr;
+  auto* sprite = m_image ? m_image->Get<eng::Sprite>() : nullptr;
+  if (!touches || !place || !sprite || !sprite->picture) return;
+  float centre = m_image->Position().x;
+  float half = sprite->WorldSize().x * 0.5f;
+  for (Data* t : touches->Touchs(place->Name())) {
+    auto* dummy = dynamic_cast<PartnerDummy*>(t);
+    if (!dummy || !dummy->gameObject()) continue;
+    float x = dummy->gameObject()->Position().x;
+    if (x > centre - half && x < centre + half) dummy->Covered(up);
+  }
 }
 
 bool Wall::IsShown() const {
@@ -75,11 +91,14 @@ void Wall::Appear() {
   Pressable(m_gameObject, true);
   PlayAinm("appear");
   Store(*this, 1);
+  CoverFigures(true);
 }
 
+// The room shows again as the wall starts to fade.
 void Wall::DisAppear() {
   PlayAinm("disappear");
   Store(*this, 0);
+  CoverFigures(false);
 }
 
 void WorkWall::Create() {
@@ -372,11 +391,31 @@ void PartnerDummy::InitData() {
 void PartnerDummy::InitInfo(bool isMan) {
   SetActive(m_man, isMan);
   SetActive(m_woman, !isMan);
+  FollowFigure();
 }
 
 bool PartnerDummy::IsTouch() {
-  if (OnDate()) return false;
+  if (OnDate() || !FigureSeen()) return false;
   return Data::IsTouch();
+}
+
+void PartnerDummy::Covered(bool covered) {
+  m_covered = covered;
+  FollowFigure();
+}
+
+bool PartnerDummy::FigureSeen() const {
+  auto on = [](eng::Node* n) { return n && n->ActiveSelf(); };
+  return on(m_gameObject) && !m_covered && (on(m_man) || on(m_woman));
+}
+
+// The hearts hang from their own group and the talk mark from the anchor: hiding those two keeps
+// each one's own state (level, offered talk) for when the figure shows again.
+void PartnerDummy::FollowFigure() {
+  bool seen = !m_covered && ((m_man && m_man->ActiveSelf()) || (m_woman && m_woman->ActiveSelf()));
+  SetActive(m_heart.m_gameObject, seen);
+  SetActive(m_pos, seen);
+  Pressable(m_gameObject, seen);
 }
 
 void PartnerDummy::TalkMark() {

@@ -48,6 +48,10 @@ class Wall : public Data {
   void DisAppear();
 
   eng::Node* m_image = nullptr;
+
+ private:
+  // Tells the partner's figures of this place whether this wall is up in front of them.
+  void CoverFigures(bool up);
 };
 class WallIn : public Wall {
  public:
@@ -209,6 +213,12 @@ class PartnerDummy : public Data, public Partner::Dummy {
   eng::Vec3 TalkAnchor() const override { return Pos(); }
   void HeartOpen(int level) override { m_heart.Open(level); }
 
+  // A wall of the place stands in front of the figure (the house front while the player is
+  // outside): the hearts, the talk mark and the touch area go with the figure out of sight.
+  void Covered(bool covered);
+  // The figure can be seen: shown, dressed for a sex and not behind a wall.
+  bool FigureSeen() const;
+
   std::string m_placeName;
   eng::Node* m_placeObject = nullptr;
   eng::Node* m_man = nullptr;
@@ -216,9 +226,11 @@ class PartnerDummy : public Data, public Partner::Dummy {
   Heart m_heart;
   eng::Node* m_pos = nullptr;
   eng::Node* m_talk = nullptr;
+  bool m_covered = false;
 
  private:
   void TalkMark();
+  void FollowFigure();
 };
 
 // The tutorial's pointer object; the tutorial shows it.

@@ -530,6 +530,13 @@ float FrameTime() {
   return eng::Engine::Current().GetTime().dt;
 }
 
+// A walking talk or thought goes with the world: while a step is queued or waiting (a view open
+// over the walk) it neither types on nor runs out.
+bool WorldHeld() {
+  Action::Manager* queue = Action::Manager::Instance();
+  return queue && queue->isWait();
+}
+
 GameUI::Manager* Views() {
   return GameUI::Manager::Instance();
 }
@@ -598,15 +605,17 @@ void s_ui_bubbletalk::Update() {
 eng::Routine s_ui_bubbletalk::Typing(int kind) {
   // The keyboard clicks while the line is typed out.
   if (auto* e = Sound::Effects()) e->Keyboard(true);
+  const bool walking = kind == kMoving;
   while (!isSpeechEnd) {
     co_await eng::Seconds{GameValue::Speed_Talk};
+    while (walking && WorldHeld()) co_await eng::NextFrame{};
     if (isSpeechEnd) break;
     if (!speech->m_talk.Speech()) isSpeechEnd = true;
   }
   if (auto* e = Sound::Effects()) e->Keyboard(false);
   while (timer < 1) {
     co_await eng::NextFrame{};
-    timer += FrameTime();
+    if (!walking || !WorldHeld()) timer += FrameTime();
   }
   m_routine = 0;
   switch (kind) {
@@ -666,14 +675,16 @@ eng::Routine s_ui_think::Typing(int kind) {
   GameUI::Manager* views = Views();
   if (!views) co_return;
   GameUI::Think& think = views->m_think;
+  const bool walking = kind == kRemind;
   while (!isThinkEnd) {
     co_await eng::Seconds{GameValue::Speed_Talk};
+    while (walking && WorldHeld()) co_await eng::NextFrame{};
     if (isThinkEnd) break;
     if (!think.Speech()) isThinkEnd = true;
   }
   while (timer < 1) {
     co_await eng::NextFrame{};
-    timer += FrameTime();
+    if (!walking || !WorldHeld()) timer += FrameTime();
   }
   m_routine = 0;
   switch (kind) {
