@@ -40,6 +40,9 @@ namespace {
 
 constexpr const char* kTitle = "MainGame/mainpage/title";
 constexpr const char* kEndings = "MainGame/endings/";
+const std::string kPicture = std::string(kEndings) + "picture/view";
+const std::string kCredits = std::string(kEndings) + "picture/credits";
+const std::string kLoadPanel = "MainGame/saveslots/load";
 const std::string kJapanese(GameValue::Language_Japanese);
 const std::string kKorean(GameValue::Language_Korean);
 
@@ -77,10 +80,13 @@ std::vector<std::string> Leaks(eng::Node& root, const std::string& language,
 
 struct Sweep;
 
-// One view or page: how to bring it up, and how to put it away so the next one starts clean.
+// One view or page: how to bring it up, the node that shows while it is up (so a view that no
+// longer opens fails the sweep instead of passing it unseen), and how to put it away so the next
+// one starts clean.
 struct View {
   const char* name;
   std::function<void(Sweep&)> open;
+  std::string shows;
   std::function<void(Sweep&)> close;
 };
 
@@ -141,6 +147,8 @@ struct Sweep {
     for (const View& v : views) {
       v.open(*this);
       h.Frames(3);
+      eng::Node* shown = Node(v.shows);
+      EXPECT_TRUE(shown && shown->ActiveInHierarchy()) << v.name << " did not open: " << v.shows;
       Look(v.name);
       if (v.close) v.close(*this);
       h.Frames(1);
@@ -187,34 +195,46 @@ void GiveEndings(Sweep& s) {
 std::vector<View> TitleViews() {
   return {
       // The title itself, as the boot or the switch left it.
-      {"title", [](Sweep&) {}, nullptr},
+      {"title", [](Sweep&) {}, kTitle, nullptr},
       // The album, its window for one ending (got and not got) and a bought hint.
-      {"album", [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/album"); }, nullptr},
+      {"album", [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/album"); },
+       std::string(kEndings) + "album", nullptr},
       {"album: an ending not got",
        [](Sweep& s) { s.h.Tap(std::string(kEndings) + "album/normal/합의이혼"); },
+       std::string(kEndings) + "album/select",
        [](Sweep& s) { s.Node(std::string(kEndings) + "album/select")->SetActive(false); }},
       {"album: a hint",
        [](Sweep& s) {
          s.h.Tap(std::string(kEndings) + "album/normal/용서");
          s.h.Tap(std::string(kEndings) + "album/select/hint");
        },
+       std::string(kEndings) + "album/hint",
        [](Sweep& s) {
          s.h.Tap(std::string(kEndings) + "album/hint/close");
          s.Node(std::string(kEndings) + "album/select")->SetActive(false);
        }},
       // The picture of each ending got, from the album: its title and story with the name kept.
-      {"picture: no name typed", [](Sweep&) { Endings().Show_RandomPicture("각방"); },
+      {"picture: no name typed", [](Sweep&) { Endings().Show_RandomPicture("각방"); }, kPicture,
        [](Sweep&) { Endings().Close_Picture(); }},
       {"picture: bought in the album", [](Sweep&) { Endings().Show_RandomPicture("용서"); },
-       [](Sweep&) { Endings().Close_Picture(); }},
-      {"picture: a typed name", [](Sweep&) { Endings().Show_RandomPicture("재결합"); },
+       kPicture, [](Sweep&) { Endings().Close_Picture(); }},
+      {"picture: a typed name", [](Sweep&) { Endings().Show_RandomPicture("재결합"); }, kPicture,
        [](Sweep&) {
          Endings().Close_Picture();
          Endings().Close_Album();
        }},
+      // The load panel the title opens.
+      {"load panel from the title",
+       [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/load"); }, kLoadPanel,
+       [](Sweep&) { Save::Panels::Instance()->CloseLoadUI(); }},
+      // The question whether to carry the last story's evidence over.
+      {"evidence carry-over question",
+       [](Sweep& s) { s.Node(std::string(kTitle) + "/evidence")->SetActive(true); },
+       std::string(kTitle) + "/evidence",
+       [](Sweep& s) { s.Node(std::string(kTitle) + "/evidence")->SetActive(false); }},
       // The ending conditions page.
       {"ending conditions", [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/conditions"); },
-       [](Sweep&) { Endings().m_checkData.Close(); }},
+       std::string(kEndings) + "conditions", [](Sweep&) { Endings().m_checkData.Close(); }},
       // The credits, as the picture after an ending leads to them.
       {"credits",
        [](Sweep& s) {
@@ -222,6 +242,7 @@ std::vector<View> TitleViews() {
          Endings().m_picture.Close();
          s.h.Frames(1);
        },
+       kCredits,
        [](Sweep& s) { Ending::LeaveCredits(s.Node(std::string(kEndings) + "picture/credits")); }},
   };
 }
@@ -234,19 +255,20 @@ GameUI::Manager& Views() {
 std::vector<View> PlayViews() {
   return {
       // The top bar over the walk.
-      {"play", [](Sweep& s) { s.h.Seconds(1); }, nullptr},
+      {"play", [](Sweep& s) { s.h.Seconds(1); }, "MainGame/ingame/views/overlay/topbar", nullptr},
       // The settings view and its panels.
       {"settings", [](Sweep& s) { s.Hold("Config", [] { GameUI::ConfigView::Instance()->On(); }); },
+       "MainGame/ingame/views/views/config/panel",
        [](Sweep&) { GameUI::ConfigView::Instance()->Off(); }},
       {"save panel",
        [](Sweep& s) {
          ASSERT_TRUE(Save::Manager::Instance()->Save(1));
          s.Hold("SaveUI", [] { Save::Panels::Instance()->OpenSaveUI(); });
        },
-       [](Sweep&) { Save::Panels::Instance()->CloseSaveUI(); }},
+       "MainGame/saveslots/save", [](Sweep&) { Save::Panels::Instance()->CloseSaveUI(); }},
       {"load panel",
        [](Sweep& s) { s.Hold("LoadUI", [] { Save::Panels::Instance()->OpenLoadUI(); }); },
-       [](Sweep&) { Save::Panels::Instance()->CloseLoadUI(); }},
+       kLoadPanel, [](Sweep&) { Save::Panels::Instance()->CloseLoadUI(); }},
       // The explanation pages, every one of them.
       {"explanation pages",
        [](Sweep& s) {
@@ -258,10 +280,10 @@ std::vector<View> PlayViews() {
            pages->Next();
          }
        },
-       [](Sweep&) { GameUI::Explain::Instance()->Close(); }},
+       "MainGame/ingame/views/views/explain", [](Sweep&) { GameUI::Explain::Instance()->Close(); }},
       // The weekend's choice of a date.
       {"weekend choice", [](Sweep&) { Action::Scene::DateSelect(); },
-       [](Sweep&) { Views().m_select_date.Close(); }},
+       "MainGame/ingame/views/views/selectdate", [](Sweep&) { Views().m_select_date.Close(); }},
       // A thought holding the partner's name: the first night's doubt.
       {"thought",
        [](Sweep& s) {
@@ -272,7 +294,21 @@ std::vector<View> PlayViews() {
          const std::string name = Partner::Manager::Instance()->GetName();
          EXPECT_TRUE(s.Until([&] { return s.Shows(name); }, 5)) << lines.front().String();
        },
-       [](Sweep&) { Views().m_think.Off(); }},
+       "MainGame/ingame/views/overlay/think",
+       [](Sweep& s) {
+         Views().m_think.Off();
+         s.FreePlay();
+       }},
+      // A notice over play, with a code text.
+      {"info message",
+       [](Sweep&) {
+         Action::Scene::OpenInfoMessage(TextData::Manager::Instance().Code("touch_wait"));
+       },
+       "MainGame/ingame/views/views/infomessage",
+       [](Sweep& s) {
+         Views().m_infoMessage.Close();
+         s.FreePlay();
+       }},
       // The partner's small talk in a bubble.
       {"talk bubble",
        [](Sweep&) {
@@ -280,7 +316,11 @@ std::vector<View> PlayViews() {
          ASSERT_NE(talk, nullptr);
          Action::Scene::BubbleTalkPlayer(talk->player.String());
        },
-       [](Sweep&) { Views().m_bubbleTalk.Off(); }},
+       "MainGame/ingame/views/overlay/bubbletalk",
+       [](Sweep& s) {
+         Views().m_bubbleTalk.Off();
+         s.FreePlay();
+       }},
       // The ending panel, then the new ending's picture over the title and the credits.
       {"ending panel",
        [](Sweep& s) {
@@ -288,10 +328,10 @@ std::vector<View> PlayViews() {
          s.Hold("EndingScene", [] {});
          ASSERT_TRUE(Ending::OpenEndingScene("가출"));
        },
-       nullptr},
+       "MainGame/ingame/views/views/ending", nullptr},
       {"picture after the ending", [](Sweep& s) { GameUI::EndingInfo::Instance()->Next(); },
-       [](Sweep&) { Endings().m_picture.Close(); }},
-      {"credits after the ending", [](Sweep&) {},
+       kPicture, [](Sweep&) { Endings().m_picture.Close(); }},
+      {"credits after the ending", [](Sweep&) {}, kCredits,
        [](Sweep& s) { Ending::LeaveCredits(s.Node(std::string(kEndings) + "picture/credits")); }},
   };
 }
