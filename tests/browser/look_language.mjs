@@ -100,7 +100,9 @@ for (let i = 0; i < 8; i++) {
   await snap('loading');
 }
 await until('MainGame/1/3', 30000);
-await page.waitForTimeout(1500);
-await snap('play');
+for (let i = 0; i < 4; i++) {
+  await page.waitForTimeout(2000);
+  await snap('play');
+}
 await browser.close();
 server.close();
