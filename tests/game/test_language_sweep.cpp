@@ -364,6 +364,7 @@ TEST(LanguageSweep, EveryViewSpeaksTheLanguageItIsOpenedIn) {
     Sweep s(c.device);
     s.Boot();
     if (*c.to) s.Switch(c.to);
+    if (::testing::Test::HasFatalFailure()) return;
     GiveEndings(s);
     s.Sweep_(TitleViews());
     if (*c.typed) {
@@ -371,6 +372,7 @@ TEST(LanguageSweep, EveryViewSpeaksTheLanguageItIsOpenedIn) {
       s.typed.push_back(c.typed);
     }
     s.NewGame();
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(Partner::Manager::Instance()->GetName(), c.shown);
     EXPECT_EQ(Save::Manager::Instance()->m_data.m_partnername, c.typed) << "the record keeps it";
     s.Sweep_(PlayViews());
@@ -391,11 +393,13 @@ TEST(LanguageSweep, ALoadAfterASwitchShowsNothingOfTheLanguageBefore) {
     Sweep s(c.device);
     s.Boot();
     s.NewGame();
+    if (::testing::Test::HasFatalFailure()) return;
     s.h.Seconds(2);
     ASSERT_TRUE(Save::Manager::Instance()->Save(1));
     MainPage::Manager::Instance()->MainPageFromInGame();
     s.h.Frames(2);
     s.Switch(c.to);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(Save::Manager::Instance()->Load(1));
     MainPage::Manager::Instance()->Load();
     for (int frame = 0; frame < 300 && Sweep::Page() != "ingame"; ++frame) {
