@@ -251,11 +251,12 @@ void Location::LoadSave(const Save::GameData& save) {
 
 Manager::Manager() {
   m_first_distance = GameValue::Partner_Player_distance;
-  SetName(TextData::Manager::Instance().Code("partner_default_name"));
-  // The gendered texts put the partner's name in.
+  // No name typed yet: the default name of whichever language shows it.
+  SetName("");
+  // The gendered texts put the partner's name in, resolved each time one is built.
   GameString::SetPartnerSource([] {
     Manager* m = Manager::Instance();
-    return m ? PartnerName{m->m_name, m->m_name_call, m->m_name_postposition} : PartnerName{};
+    return m ? PartnerName::Of(m->GetName()) : PartnerName{};
   });
 }
 
@@ -274,15 +275,20 @@ void Manager::Connect(eng::Node& trans) {
   m_bubblePos = {p.x, GameValue::Partner_Bubble_y, p.z};
 }
 
-void Manager::InitNewName() {
-  if (m_name.empty()) SetName(TextData::Manager::Instance().Code("partner_default_name"));
+void Manager::SetName(const std::string& name) {
+  m_name = name;
 }
 
-void Manager::SetName(const std::string& name) {
-  PartnerName forms = PartnerName::Of(name);
-  m_name = forms.m_name;
-  m_name_postposition = forms.m_postName;
-  m_name_call = forms.m_callName;
+std::string Manager::GetName() const {
+  return ShownPartnerName(m_name);
+}
+
+std::string Manager::GetCallName() const {
+  return Korean::CallForm(GetName());
+}
+
+std::string Manager::GetNamePostPosition() const {
+  return Korean::SubjectForm(GetName());
 }
 
 void Manager::InitInfo() {

@@ -123,11 +123,15 @@ class Manager : public game::Single<Manager> {
   Manager();
 
   void Connect(eng::Node& trans);
-  void InitNewName();
+  // The name the player typed; "" keeps it untyped, and the default name of the display
+  // language shows wherever it is used.
   void SetName(const std::string& name);
-  const std::string& GetName() const { return m_name; }
-  const std::string& GetCallName() const { return m_name_call; }
-  const std::string& GetNamePostPosition() const { return m_name_postposition; }
+  // What the records keep: the typed name, "" when none was typed.
+  const std::string& TypedName() const { return m_name; }
+  // The name as it shows now, and its Korean particle forms.
+  std::string GetName() const;
+  std::string GetCallName() const;
+  std::string GetNamePostPosition() const;
   void InitInfo();
   void SaveCurrent(Save::GameData& data) const;
   void LoadSave(const Save::GameData& data);
@@ -151,9 +155,7 @@ class Manager : public game::Single<Manager> {
   // The partner sits down at the out-date spot and the date begins.
   void DateSetting();
 
-  std::string m_name;
-  std::string m_name_postposition;
-  std::string m_name_call;
+  std::string m_name;  // typed; "" for none
   eng::Node* m_mover = nullptr;
   eng::Sprite* m_spriteRenderer = nullptr;
   eng::Vec3 m_bubblePos;

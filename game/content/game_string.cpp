@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/text.h"
+#include "game/content/game_value.h"
 #include "game/content/manager.h"
 
 namespace {
@@ -25,7 +26,30 @@ std::string BlankName() {
   return "빈칸";
 }
 
+const TextData::Translate* CodeEntry(std::string_view key) {
+  if (!TextData::Manager::HasInstance()) return nullptr;
+  const auto& codes = TextData::Manager::Instance().m_codeText;
+  return codes ? codes->Find(key) : nullptr;
+}
+
 }  // namespace
+
+std::string ShownPartnerName(std::string_view typed) {
+  if (!typed.empty()) return std::string(typed);
+  const TextData::Translate* t = CodeEntry("partner_default_name");
+  return t ? t->GetText() : std::string();
+}
+
+std::string ShownEndingPartnerName(std::string_view kept) {
+  if (kept.empty() || kept == "없음") return ShownPartnerName("");
+  for (const char* key : {"ending_yes_wife", "ending_yes_husband"}) {
+    const TextData::Translate* t = CodeEntry(key);
+    if (!t) continue;
+    for (std::string_view language : {GameValue::Language_Korean, GameValue::Language_Japanese})
+      if (t->Get(language).m_man == kept) return t->GetText();
+  }
+  return std::string(kept);
+}
 
 PartnerName PartnerName::Of(std::string_view name) {
   return {std::string(name), Korean::CallForm(name), Korean::SubjectForm(name)};

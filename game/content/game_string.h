@@ -17,6 +17,17 @@ struct PartnerName {
   static PartnerName Of(std::string_view name);
 };
 
+// The partner's name as it shows now. A name the player typed shows as typed; a blank one (no
+// name typed) is the default name of the current display language, looked up afresh each time,
+// so a switch of language or a game started in the other language never shows the other one.
+std::string ShownPartnerName(std::string_view typed);
+
+// The partner name kept with an ending, as it shows now: blank (or the record's "없음" for an
+// ending kept without one) is the default name; the stand-ins an ending bought in the album is
+// kept with ("ending_yes_wife", "ending_yes_husband") show in the current language, whichever
+// language they were kept in; any other name is one the player typed and shows as it is.
+std::string ShownEndingPartnerName(std::string_view kept);
+
 namespace Korean {
 // True unless (last UTF-16 unit − 0xAC00) mod 28 is 0 for a Hangul syllable; every other
 // character counts as having a final consonant.

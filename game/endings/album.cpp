@@ -9,6 +9,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "game/characters/player.h"
+#include "game/content/game_string.h"
 #include "game/content/manager.h"
 #include "game/endings/ending_manager.h"
 #include "game/persistence/base_data.h"
@@ -108,13 +109,27 @@ void Picture::SetCurrent(Data& data) {
   if (m_current && m_current != &data) m_current->m_ui.Close();
   m_current = &data;
   if (m_gameObject) m_gameObject->SetActive(true);
+  WriteTexts(data);
+  if (m_explain) {
+    m_explain->SetNormalized(0);
+    if (auto* slow = m_explain->GetNode().Get<s_ending_text_mask>()) slow->Begin();
+  }
+}
+
+void Picture::LanguageChanged() {
+  if (IsOpen() && m_current) WriteTexts(*m_current);
+}
+
+void Picture::WriteTexts(Data& data) {
   if (m_title) m_title->text = data.CallName();
-  std::string name = "테스트";
+  // The name is resolved in the language of the moment: a blank or stand-in name never shows
+  // in the language it was kept in.
+  std::string name = Code("literal_test_name");
   bool isMan = true;
   BaseData::Manager* base = BaseData::Manager::Instance();
   if (const BaseData::EndingData* got =
           base ? base->m_cloud.m_EndingData.Find(data.m_name) : nullptr) {
-    name = got->playerName;
+    name = ShownEndingPartnerName(got->playerName);
     isMan = got->playerIsMan;
   }
   if (data.m_explain) {
@@ -125,10 +140,6 @@ void Picture::SetCurrent(Data& data) {
       if (m_explain)
         m_explain->content_size.y = m_story->PreferredHeight() * m_story->GetNode().LocalScale().y;
     }
-  }
-  if (m_explain) {
-    m_explain->SetNormalized(0);
-    if (auto* slow = m_explain->GetNode().Get<s_ending_text_mask>()) slow->Begin();
   }
 }
 

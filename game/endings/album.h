@@ -48,6 +48,8 @@ class Picture {
   void ScaleUP();
   void ScaleDown();
   bool IsOpen() const;
+  // The display language changed: a shown picture's title and story are written again.
+  void LanguageChanged();
 
   std::map<std::string, eng::Node*, std::less<>> m_dic;
   eng::Node* m_gameObject = nullptr;
@@ -63,6 +65,7 @@ class Picture {
 
  private:
   void SetCurrent(Data& data);
+  void WriteTexts(Data& data);
   void Open(Data& data, bool isMan);
 };
 

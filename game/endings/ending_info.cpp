@@ -139,7 +139,7 @@ void EndingInfo::Next() {
   if (base) {
     Partner::Manager* partner = Partner::Manager::Instance();
     Player::Manager* player = Player::Manager::Instance();
-    base->SaveEnding(got ? got->m_name : "", partner ? partner->GetName() : "",
+    base->SaveEnding(got ? got->m_name : "", partner ? partner->TypedName() : "",
                      player ? player->isMan : true);
   }
   // Leave the day behind; the picture of what was got shows over the title.

@@ -15,13 +15,24 @@ namespace Ending {
 // ---- the condition list ----------------------------------------------------------------------
 
 void CheckData::Build(const std::vector<std::unique_ptr<Data>>& endings) {
+  m_endings = &endings;
+  Rebuild();
+}
+
+// Each ending by the name a player reads (its key is the record's, always Korean).
+void CheckData::Rebuild() {
   m_string.clear();
-  for (const auto& e : endings) {
-    m_string += e->m_name + " : ";
-    for (const auto& c : e->m_condition.m_datas) m_string += " " + c->ToString();
-    m_string += "\n\n";
-  }
+  if (m_endings)
+    for (const auto& e : *m_endings) {
+      m_string += e->CallName() + " : ";
+      for (const auto& c : e->m_condition.m_datas) m_string += " " + c->ToString();
+      m_string += "\n\n";
+    }
   Fit();
+}
+
+void CheckData::LanguageChanged() {
+  if (IsOpen()) Rebuild();
 }
 
 // The scroll's length follows the text.
@@ -44,6 +55,7 @@ void CheckData::Connect(eng::Node& trans) {
 }
 
 void CheckData::Open() {
+  Rebuild();
   if (m_gameObject) m_gameObject->SetActive(true);
 }
 void CheckData::Close() {
@@ -137,6 +149,11 @@ void Manager::SetFromBaseData() {
   for (auto& d : m_datas)
     d->m_ui.Active_Icon(base && base->m_cloud.m_EndingData.Find(d->m_name) != nullptr);
   m_album.RefreshCount();
+}
+
+void Manager::LanguageChanged() {
+  m_checkData.LanguageChanged();
+  m_picture.LanguageChanged();
 }
 
 void Manager::GetAllEnding() {

@@ -22,6 +22,8 @@ namespace Ending {
 class s_Ingame_album;
 
 // The text of all endings and their conditions, for the title's diagnostic button.
+// Built from the endings it is given whenever it opens, and again on a language switch while it
+// shows, so names and conditions are always in the language of the moment.
 class CheckData {
  public:
   void Build(const std::vector<std::unique_ptr<Data>>& endings);
@@ -29,12 +31,16 @@ class CheckData {
   void Open();
   void Close();
   bool IsOpen() const;
+  // The display language changed: a shown page is built again.
+  void LanguageChanged();
   std::string m_string;
   eng::Node* m_gameObject = nullptr;
   eng::Label* m_label = nullptr;
 
  private:
+  void Rebuild();
   void Fit();
+  const std::vector<std::unique_ptr<Data>>* m_endings = nullptr;
 };
 
 class Manager : public game::Single<Manager> {
@@ -56,6 +62,8 @@ class Manager : public game::Single<Manager> {
   void Change_Picture_Sex();
   void SetFromBaseData();
   void GetAllEnding();
+  // The display language changed: the condition list and a shown picture are written again.
+  void LanguageChanged();
 
   // {"chosen":…,"met":[…],"page":…,"got":[…]}
   std::string StateJson() const;

@@ -16,7 +16,8 @@ class Label;
 
 namespace Language {
 
-// Owners of texts built before a switch rebuild them here (the lead wires theirs).
+// Owners of texts built before a switch, still shown or shown again later without being built
+// anew, write them again here; the wiring stage (game/title/new_game.cpp) installs each one.
 struct Hooks : game::Single<Hooks> {
   std::vector<std::function<void()>> changed;
   static Hooks& Get() { return CreateInstance(); }

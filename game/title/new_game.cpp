@@ -24,6 +24,7 @@
 #include "game/story/moving_talk.h"
 #include "game/title/carry_over.h"
 #include "game/title/game_state.h"
+#include "game/title/language_switch.h"
 #include "game/title/main_page.h"
 #include "game/title/scene_language.h"
 #include "game/title/screen_layout.h"
@@ -178,6 +179,18 @@ void WireReads() {
   };
 }
 
+// Texts built before a language switch and still shown, or shown again without being built anew,
+// are written again in the new language. A view that takes its texts when it opens needs no row.
+void WireLanguage() {
+  auto& changed = Language::Hooks::Get().changed;
+  changed.push_back([] {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->LanguageChanged();
+  });
+  changed.push_back([] {
+    if (auto* endings = Ending::Manager::Instance()) endings->LanguageChanged();
+  });
+}
+
 }  // namespace
 
 std::vector<WireStep> WireSteps() {
@@ -270,6 +283,7 @@ std::vector<WireStep> WireSteps() {
     WireReads();
     Save::WirePanels(root);
     WireTitle();
+    WireLanguage();
     MainPage::WireTitleStore(root);
     MainPage::WireCarryOver(root);
     return true;
@@ -305,8 +319,9 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   auto& player = *Player::Manager::Instance();
   player.isMan = isMan;
   auto& partner = *Partner::Manager::Instance();
+  // No name given keeps the one the partner has (the character setting's, or a blank one: the
+  // default name then shows in the language of the moment, and the record keeps it blank).
   if (!partnerName.empty()) partner.SetName(partnerName);
-  partner.InitNewName();
   root.FindPath("MainGame/1")->SetActive(true);
   Action::Manager::Instance()->InitInfo();
   // The history checks keep their queues in the working record.
@@ -324,7 +339,8 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   MainPage::Manager* page = MainPage::Manager::Instance();
   if (evidence) evidence->CarryOver(page && page->m_isGetEvidence);
   TimeFlow::Manager::Instance()->InitFirstDay();
-  if (Save::Manager* saves = Save::Manager::Instance()) saves->StartData(partner.GetName(), isMan);
+  if (Save::Manager* saves = Save::Manager::Instance())
+    saves->StartData(partner.TypedName(), isMan);
   player.AnimOn(CharAnim::state::front);
   if (startDriver) root.FindPath("MainGame/1/3")->SendMessage("GameStart");
 }

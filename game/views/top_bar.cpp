@@ -17,6 +17,29 @@ eng::Label* LabelAt(eng::Node* n) {
   return n ? n->Get<eng::Label>() : nullptr;
 }
 const eng::Color kWhite{1, 1, 1, 1};
+
+// The owners hand the bar shown texts (a time of day, an activity), each a code text or the part
+// of one before or after its first comma (midnight's text holds both). Found again among the code
+// texts of either language, a text shows in the language of the moment; any other stays.
+std::string InCurrentLanguage(const std::string& shown) {
+  if (shown.empty() || !TextData::Manager::HasInstance()) return shown;
+  const auto& codes = TextData::Manager::Instance().m_codeText;
+  if (!codes) return shown;
+  const std::string now = TextData::Language::Current();
+  for (const auto& [key, translate] : codes->Dic()) {
+    for (std::string_view language : {GameValue::Language_Korean, GameValue::Language_Japanese}) {
+      if (language == now) continue;
+      const std::string& was = translate.Get(language).m_man;
+      const std::string& is = translate.Get(now).m_man;
+      if (was == shown) return is;
+      const size_t wasComma = was.find(','), isComma = is.find(',');
+      if (wasComma == std::string::npos || isComma == std::string::npos) continue;
+      if (was.compare(0, wasComma, shown) == 0) return is.substr(0, isComma);
+      if (was.compare(wasComma + 1, std::string::npos, shown) == 0) return is.substr(isComma + 1);
+    }
+  }
+  return shown;
+}
 }  // namespace
 
 // ---- info ------------------------------------------------------------------------------------
@@ -34,6 +57,7 @@ void Info::ExpressDay::Express(int day) {
   const int w = GameValue::Timeflow_WeekDay;
   int a = day / w;
   bool weekend = day == w * a;
+  m_shownDay = day;
   auto& text = TextData::Manager::Instance();
   if (m_week) m_week->text = std::to_string(weekend ? a : a + 1);
   if (m_day) m_day->text = text.Code(weekend ? "ui_top_weekend" : "ui_top_weekday");
@@ -77,6 +101,13 @@ std::string Info::Label() const {
 
 void Info::Build_Name() {
   if (m_name) m_name->text = Label();
+}
+
+void Info::LanguageChanged() {
+  if (m_day.m_shownDay > 0) m_day.Express(m_day.m_shownDay);
+  m_s_time = InCurrentLanguage(m_s_time);
+  m_s_action = InCurrentLanguage(m_s_action);
+  Build_Name();
 }
 
 void Info::Active(bool on) {
@@ -177,6 +208,11 @@ void Manager::Percent(int day) {
 
 void Manager::Solatium(const std::string& text) {
   if (m_solatium) m_solatium->text = text;
+}
+
+void Manager::LanguageChanged() {
+  m_info.LanguageChanged();
+  if (m_solatium) m_solatium->text = InCurrentLanguage(m_solatium->text);
 }
 
 void Manager::Install() {

@@ -22,6 +22,7 @@ class Info {
   struct ExpressDay {
     void Connect(eng::Node& info);
     void Express(int day);
+    int m_shownDay = 0;  // the day last shown, 0 before the first
     eng::Sprite* m_image = nullptr;
     eng::Label* m_name = nullptr;
     eng::Label* m_week = nullptr;
@@ -35,6 +36,8 @@ class Info {
   void Build_Name();
   void Active(bool on);
   std::string Label() const;
+  // The display language changed: the day, time and activity show again in it.
+  void LanguageChanged();
 
   eng::Node* m_node = nullptr;
   eng::Label* m_name = nullptr;
@@ -72,6 +75,8 @@ class Manager : public game::Single<Manager> {
   void Count(int n);
   void Percent(int day);
   void Solatium(const std::string& text);
+  // The display language changed: every text the bar took from the tables shows again in it.
+  void LanguageChanged();
   // Hands the day cycle, the player and the mover their places to show things.
   void Install();
 

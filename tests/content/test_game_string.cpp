@@ -102,6 +102,39 @@ TEST_F(GameStringTest, EndingStringKeepsSlashesAndSkipsTheEotdaFix) {
   EXPECT_EQ(j.String(), "空欄さん");
 }
 
+TEST_F(GameStringTest, ABlankOrStandInNameShowsInTheLanguageOfTheMoment) {
+  auto& m = TextData::Manager::CreateInstance();
+  m.SetReader(content_test::One(
+      "code_text0",
+      "<root><text name=\"partner_default_name\"><korean>유진</korean><japanese>ひかる</japanese>"
+      "</text><text name=\"ending_yes_wife\"><korean>아내</korean><japanese>妻</japanese></text>"
+      "<text "
+      "name=\"ending_yes_husband\"><korean>남편</korean><japanese>夫</japanese></text></root>"));
+  ASSERT_TRUE(m.LoadFirst());
+  struct Case {
+    const char* kept;
+    const char* korean;
+    const char* japanese;
+  };
+  const Case ending[] = {
+      {"", "유진", "ひかる"},      // no name typed
+      {"없음", "유진", "ひかる"},  // the record's mark of an ending kept without a name
+      {"아내", "아내", "妻"},      // bought in the album in Korean
+      {"夫", "남편", "夫"},        // bought in Japanese
+      {"유진", "유진", "유진"},    // typed: as typed, in either language
+      {"ゆうき", "ゆうき", "ゆうき"},
+  };
+  for (const Case& c : ending) {
+    TextData::Language::Set("korean");
+    EXPECT_EQ(ShownEndingPartnerName(c.kept), c.korean) << c.kept;
+    TextData::Language::Set("japanese");
+    EXPECT_EQ(ShownEndingPartnerName(c.kept), c.japanese) << c.kept;
+  }
+  // In play only a blank name is the default: a typed "아내" is a name.
+  EXPECT_EQ(ShownPartnerName(""), "ひかる");
+  EXPECT_EQ(ShownPartnerName("아내"), "아내");
+}
+
 TEST_F(GameStringTest, NoPartnerYetMeansAnEmptyName) {
   const auto t = TextOf("<t><korean>ㅇㅇ이었다</korean><japanese>j</japanese></t>");
   GameString s(t);

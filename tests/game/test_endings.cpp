@@ -444,10 +444,14 @@ TEST_F(EndingsTest, TheDumpNamesTheChoiceTheMetEndingsThePageAndTheAlbum) {
 }
 
 TEST_F(EndingsTest, TheConditionListNamesEveryEndingWithItsConditions) {
-  const std::string& text = Endings().m_checkData.m_string;
-  EXPECT_NE(text.find("재결합 :  애정도 71~100 증거 0~9개\n\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("살해 :  특수 조건: ???\n\n"), std::string::npos) << text;
   Endings().m_checkData.Open();
+  // Each ending by the name a player reads, not the record's key.
+  const std::string& text = Endings().m_checkData.m_string;
+  const std::string reunion = Endings().Find("재결합")->CallName();
+  const std::string murder = Endings().Find("살해")->CallName();
+  ASSERT_NE(murder, "살해");
+  EXPECT_NE(text.find(reunion + " :  애정도 71~100 증거 0~9개\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(murder + " :  특수 조건: ???\n\n"), std::string::npos) << text;
   EXPECT_EQ(Label(std::string(kEndings) + "conditions/scroll/text"), text);
   ASSERT_TRUE(h.Tap(std::string(kEndings) + "conditions/close"));
   EXPECT_FALSE(Endings().m_checkData.IsOpen());

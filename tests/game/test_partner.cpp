@@ -66,6 +66,11 @@ TEST_F(PartnerTest, NameFormsAndTheDefaultName) {
   EXPECT_EQ(partner->GetName(), "유진");  // the default name of the content
   EXPECT_EQ(partner->GetNamePostPosition(), "유진이");
   EXPECT_EQ(partner->GetCallName(), "유진아");
+  // No name typed: the default follows the display language, and the record keeps it blank.
+  TextData::Language::Set("japanese");
+  EXPECT_EQ(partner->GetName(), "ひかる");
+  EXPECT_EQ(partner->TypedName(), "");
+  TextData::Language::Set("korean");
   partner->SetName("하나");
   EXPECT_EQ(partner->GetNamePostPosition(), "하나");
   EXPECT_EQ(partner->GetCallName(), "하나야");

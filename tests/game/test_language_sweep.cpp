@@ -1,0 +1,417 @@
+// The language sweep: in Korean, in Japanese and after a switch each way on the title, every view
+// and page of the game is opened and every label shown is read. A Japanese label must hold no
+// Hangul and a Korean one no kana, but for a name the player typed. A new view joins the sweep
+// with one row in TitleViews() or PlayViews().
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/harness.h"
+#include "engine/core/text.h"
+#include "engine/scene/components.h"
+#include "engine/scene/scene.h"
+#include "game/characters/partner.h"
+#include "game/characters/player.h"
+#include "game/content/game_value.h"
+#include "game/content/manager.h"
+#include "game/core/world.h"
+#include "game/endings/album.h"
+#include "game/endings/credits.h"
+#include "game/endings/ending_info.h"
+#include "game/endings/ending_manager.h"
+#include "game/endings/endings_wire.h"
+#include "game/flow/scene_ops.h"
+#include "game/flow/step_queue.h"
+#include "game/flow/time_flow.h"
+#include "game/persistence/base_data.h"
+#include "game/persistence/panels.h"
+#include "game/persistence/save_manager.h"
+#include "game/title/boot.h"
+#include "game/title/main_page.h"
+#include "game/views/config.h"
+#include "game/views/explain.h"
+#include "game/views/view_manager.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+constexpr const char* kTitle = "MainGame/mainpage/title";
+constexpr const char* kEndings = "MainGame/endings/";
+const std::string kPicture = std::string(kEndings) + "picture/view";
+const std::string kCredits = std::string(kEndings) + "picture/credits";
+const std::string kLoadPanel = "MainGame/saveslots/load";
+const std::string kJapanese(GameValue::Language_Japanese);
+const std::string kKorean(GameValue::Language_Korean);
+
+bool IsHangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) ||
+         (c >= 0x3130 && c <= 0x318F);
+}
+bool IsKana(char32_t c) {
+  return c >= 0x3040 && c <= 0x30FF;
+}
+
+// The text with every typed name taken out: what is left must be in the language.
+std::string WithoutNames(std::string text, const std::vector<std::string>& typed) {
+  for (const std::string& name : typed)
+    if (!name.empty()) text = eng::text::ReplaceAll(std::move(text), name, "");
+  return text;
+}
+
+// "path: text" for each label shown now whose text is of the other language.
+std::vector<std::string> Leaks(eng::Node& root, const std::string& language,
+                               const std::vector<std::string>& typed) {
+  std::vector<std::string> found;
+  const bool japanese = language == kJapanese;
+  root.Walk([&](eng::Node& n) {
+    eng::Label* label = n.Get<eng::Label>();
+    if (!label || !n.ActiveInHierarchy() || label->text.empty()) return;
+    for (char32_t c : eng::text::ToU32(WithoutNames(label->text, typed)))
+      if (japanese ? IsHangul(c) : IsKana(c)) {
+        found.push_back(n.Path() + ": " + label->text);
+        return;
+      }
+  });
+  return found;
+}
+
+struct Sweep;
+
+// One view or page: how to bring it up, the node that shows while it is up (so a view that no
+// longer opens fails the sweep instead of passing it unseen), and how to put it away so the next
+// one starts clean.
+struct View {
+  const char* name;
+  std::function<void(Sweep&)> open;
+  std::string shows;
+  std::function<void(Sweep&)> close;
+};
+
+struct Sweep {
+  explicit Sweep(const std::string& device) : h(Options(device)) {}
+  static eng::HarnessOptions Options(const std::string& device) {
+    eng::HarnessOptions o = game_test::GameScene(1.0f / 30);
+    o.language = device;
+    return o;
+  }
+
+  eng::Harness h;
+  game::World world;
+  std::vector<std::string> typed;  // names the player typed: left alone
+  std::vector<std::string> leaks;
+
+  bool Until(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < int(seconds / h.Dt()) && !done(); ++i) h.Frames(1);
+    return done();
+  }
+  static std::string Page() {
+    auto* m = MainPage::Manager::Instance();
+    return m ? m->Page() : "";
+  }
+  eng::Node* Node(const std::string& path) { return h.GetScene().Root().FindPath(path); }
+  std::string Language() const { return TextData::Language::Current(); }
+
+  void Boot() {
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    h.Cloud().SetPoster(h.GetEngine().Poster());
+    ASSERT_TRUE(game::BeginBoot(h.GetScene()));
+    ASSERT_TRUE(Until([] { return Page() == "title"; }, 30)) << "boot";
+  }
+  // The player's choice on the title's language control.
+  void Switch(const std::string& language) {
+    ASSERT_TRUE(h.Tap(std::string(kTitle) + "/language/current"));
+    ASSERT_TRUE(h.Tap(std::string(kTitle) + "/language/select/" +
+                      (language == kJapanese ? "japanese" : "korean")));
+    eng::Node* overlay = Node(std::string(kTitle) + "/language/overlay");
+    ASSERT_TRUE(Until([&] { return !overlay->ActiveSelf(); }, 30)) << "switch";
+    ASSERT_EQ(Language(), language);
+  }
+  // Some label shown now holds the text.
+  bool Shows(const std::string& text) {
+    bool found = false;
+    h.GetScene().Root().Walk([&](eng::Node& n) {
+      eng::Label* label = n.Get<eng::Label>();
+      if (label && n.ActiveInHierarchy() && label->text.find(text) != std::string::npos)
+        found = true;
+    });
+    return found;
+  }
+  void Look(const std::string& where) {
+    for (const std::string& leak : Leaks(h.GetScene().Root(), Language(), typed))
+      leaks.push_back(where + " | " + leak);
+  }
+  void Sweep_(const std::vector<View>& views) {
+    for (const View& v : views) {
+      v.open(*this);
+      h.Frames(3);
+      eng::Node* shown = Node(v.shows);
+      EXPECT_TRUE(shown && shown->ActiveInHierarchy()) << v.name << " did not open: " << v.shows;
+      Look(v.name);
+      if (v.close) v.close(*this);
+      h.Frames(1);
+    }
+  }
+
+  // Play, with the first morning's guide and events out of the way so views open at once.
+  void NewGame() {
+    ASSERT_TRUE(h.Tap(std::string(kTitle) + "/buttons/fastnew"));
+    ASSERT_TRUE(Until([] { return Page() == "ingame"; }, 20)) << "new game";
+    FreePlay();
+  }
+  void FreePlay() {
+    Action::Manager::Instance()->InitInfo();
+    TimeFlow::Manager::Instance()->m_scenMover.m_event = nullptr;
+    h.Frames(2);
+  }
+  // A step whose view a test opens and closes by hand, holding the queue meanwhile.
+  void Hold(const char* kind, std::function<void()> open) {
+    Action::Manager::Instance()->Add(std::make_unique<game_test::Waiting>(kind, std::move(open)));
+    h.Frames(1);
+  }
+};
+
+Ending::Manager& Endings() {
+  return *Ending::Manager::Instance();
+}
+BaseData::Manager& Base() {
+  return *BaseData::Manager::Instance();
+}
+
+// Endings got before: one with no name typed, one bought in the album in Korean (its stand-in
+// name is Korean whatever the language now), one with a name the player typed.
+void GiveEndings(Sweep& s) {
+  Base().m_cloud.m_EndingData.Set("각방", {"", false});
+  Base().m_cloud.m_EndingData.Set("용서", {"아내", true});
+  Base().m_cloud.m_EndingData.Set("재결합", {"민준", true});
+  Base().m_cloud.m_hint.push_back("용서");
+  s.typed.push_back("민준");
+  Endings().SetFromBaseData();
+}
+
+// Everything reached from the title page.
+std::vector<View> TitleViews() {
+  return {
+      // The title itself, as the boot or the switch left it.
+      {"title", [](Sweep&) {}, kTitle, nullptr},
+      // The album, its window for one ending (got and not got) and a bought hint.
+      {"album", [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/album"); },
+       std::string(kEndings) + "album", nullptr},
+      {"album: an ending not got",
+       [](Sweep& s) { s.h.Tap(std::string(kEndings) + "album/normal/합의이혼"); },
+       std::string(kEndings) + "album/select",
+       [](Sweep& s) { s.Node(std::string(kEndings) + "album/select")->SetActive(false); }},
+      {"album: a hint",
+       [](Sweep& s) {
+         s.h.Tap(std::string(kEndings) + "album/normal/용서");
+         s.h.Tap(std::string(kEndings) + "album/select/hint");
+       },
+       std::string(kEndings) + "album/hint",
+       [](Sweep& s) {
+         s.h.Tap(std::string(kEndings) + "album/hint/close");
+         s.Node(std::string(kEndings) + "album/select")->SetActive(false);
+       }},
+      // The picture of each ending got, from the album: its title and story with the name kept.
+      {"picture: no name typed", [](Sweep&) { Endings().Show_RandomPicture("각방"); }, kPicture,
+       [](Sweep&) { Endings().Close_Picture(); }},
+      {"picture: bought in the album", [](Sweep&) { Endings().Show_RandomPicture("용서"); },
+       kPicture, [](Sweep&) { Endings().Close_Picture(); }},
+      {"picture: a typed name", [](Sweep&) { Endings().Show_RandomPicture("재결합"); }, kPicture,
+       [](Sweep&) {
+         Endings().Close_Picture();
+         Endings().Close_Album();
+       }},
+      // The load panel the title opens.
+      {"load panel from the title",
+       [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/load"); }, kLoadPanel,
+       [](Sweep&) { Save::Panels::Instance()->CloseLoadUI(); }},
+      // The question whether to carry the last story's evidence over.
+      {"evidence carry-over question",
+       [](Sweep& s) { s.Node(std::string(kTitle) + "/evidence")->SetActive(true); },
+       std::string(kTitle) + "/evidence",
+       [](Sweep& s) { s.Node(std::string(kTitle) + "/evidence")->SetActive(false); }},
+      // The ending conditions page.
+      {"ending conditions", [](Sweep& s) { s.h.Tap(std::string(kTitle) + "/buttons/conditions"); },
+       std::string(kEndings) + "conditions", [](Sweep&) { Endings().m_checkData.Close(); }},
+      // The credits, as the picture after an ending leads to them.
+      {"credits",
+       [](Sweep& s) {
+         Endings().m_picture.Show(*Endings().Find("각방"));
+         Endings().m_picture.Close();
+         s.h.Frames(1);
+       },
+       kCredits,
+       [](Sweep& s) { Ending::LeaveCredits(s.Node(std::string(kEndings) + "picture/credits")); }},
+  };
+}
+
+GameUI::Manager& Views() {
+  return *GameUI::Manager::Instance();
+}
+
+// Everything of play, from the first morning on.
+std::vector<View> PlayViews() {
+  return {
+      // The top bar over the walk.
+      {"play", [](Sweep& s) { s.h.Seconds(1); }, "MainGame/ingame/views/overlay/topbar", nullptr},
+      // The settings view and its panels.
+      {"settings", [](Sweep& s) { s.Hold("Config", [] { GameUI::ConfigView::Instance()->On(); }); },
+       "MainGame/ingame/views/views/config/panel",
+       [](Sweep&) { GameUI::ConfigView::Instance()->Off(); }},
+      {"save panel",
+       [](Sweep& s) {
+         ASSERT_TRUE(Save::Manager::Instance()->Save(1));
+         s.Hold("SaveUI", [] { Save::Panels::Instance()->OpenSaveUI(); });
+       },
+       "MainGame/saveslots/save", [](Sweep&) { Save::Panels::Instance()->CloseSaveUI(); }},
+      {"load panel",
+       [](Sweep& s) { s.Hold("LoadUI", [] { Save::Panels::Instance()->OpenLoadUI(); }); },
+       kLoadPanel, [](Sweep&) { Save::Panels::Instance()->CloseLoadUI(); }},
+      // The explanation pages, every one of them.
+      {"explanation pages",
+       [](Sweep& s) {
+         s.Hold("Explain", [] { GameUI::Explain::Instance()->Open(false); });
+         auto* pages = s.Node("MainGame/ingame/views/views/explain")->Get<s_ui_explain>();
+         for (int page = 1; pages && page < pages->Pages(); ++page) {
+           s.h.Frames(1);
+           s.Look("explanation page " + std::to_string(page));
+           pages->Next();
+         }
+       },
+       "MainGame/ingame/views/views/explain", [](Sweep&) { GameUI::Explain::Instance()->Close(); }},
+      // The weekend's choice of a date.
+      {"weekend choice", [](Sweep&) { Action::Scene::DateSelect(); },
+       "MainGame/ingame/views/views/selectdate", [](Sweep&) { Views().m_select_date.Close(); }},
+      // A thought holding the partner's name: the first night's doubt.
+      {"thought",
+       [](Sweep& s) {
+         auto& lines = Player::Manager::Instance()->m_monologue.m_list[0].m_real_data;
+         ASSERT_FALSE(lines.empty());
+         Action::Scene::Think(lines.front().String());
+         // Typed out in full, it names the partner as the game shows the name now.
+         const std::string name = Partner::Manager::Instance()->GetName();
+         EXPECT_TRUE(s.Until([&] { return s.Shows(name); }, 5)) << lines.front().String();
+       },
+       "MainGame/ingame/views/overlay/think",
+       [](Sweep& s) {
+         Views().m_think.Off();
+         s.FreePlay();
+       }},
+      // A notice over play, with a code text.
+      {"info message",
+       [](Sweep&) {
+         Action::Scene::OpenInfoMessage(TextData::Manager::Instance().Code("touch_wait"));
+       },
+       "MainGame/ingame/views/views/infomessage",
+       [](Sweep& s) {
+         Views().m_infoMessage.Close();
+         s.FreePlay();
+       }},
+      // The partner's small talk in a bubble.
+      {"talk bubble",
+       [](Sweep&) {
+         const auto* talk = Partner::Manager::Instance()->DummyTalk();
+         ASSERT_NE(talk, nullptr);
+         Action::Scene::BubbleTalkPlayer(talk->player.String());
+       },
+       "MainGame/ingame/views/overlay/bubbletalk",
+       [](Sweep& s) {
+         Views().m_bubbleTalk.Off();
+         s.FreePlay();
+       }},
+      // The ending panel, then the new ending's picture over the title and the credits.
+      {"ending panel",
+       [](Sweep& s) {
+         s.FreePlay();
+         s.Hold("EndingScene", [] {});
+         ASSERT_TRUE(Ending::OpenEndingScene("가출"));
+       },
+       "MainGame/ingame/views/views/ending", nullptr},
+      {"picture after the ending", [](Sweep& s) { GameUI::EndingInfo::Instance()->Next(); },
+       kPicture, [](Sweep&) { Endings().m_picture.Close(); }},
+      {"credits after the ending", [](Sweep&) {}, kCredits,
+       [](Sweep& s) { Ending::LeaveCredits(s.Node(std::string(kEndings) + "picture/credits")); }},
+  };
+}
+
+std::string Report(const std::vector<std::string>& leaks) {
+  std::string out;
+  for (const std::string& l : leaks) out += "\n  " + l;
+  return out;
+}
+
+struct Case {
+  const char* name;
+  const char* device;  // the system language of a fresh device
+  const char* to;      // the language picked on the title, "" for none
+  const char* typed;   // the partner's name the player typed, "" for none
+  const char* shown;   // the partner's name in play
+};
+
+TEST(LanguageSweep, EveryViewSpeaksTheLanguageItIsOpenedIn) {
+  const Case cases[] = {
+      {"Korean", "ko-KR", "", "", "유진"},
+      {"Japanese", "ja-JP", "", "", "ひかる"},
+      {"Korean, switched to Japanese", "ko-KR", "japanese", "", "ひかる"},
+      {"Japanese, switched to Korean", "ja-JP", "korean", "", "유진"},
+      // A name typed in Hangul stays as typed in Japanese play.
+      {"Japanese, a Hangul name typed", "ja-JP", "", "서연", "서연"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sweep s(c.device);
+    s.Boot();
+    if (*c.to) s.Switch(c.to);
+    if (::testing::Test::HasFatalFailure()) return;
+    GiveEndings(s);
+    s.Sweep_(TitleViews());
+    if (*c.typed) {
+      Partner::Manager::Instance()->SetName(c.typed);
+      s.typed.push_back(c.typed);
+    }
+    s.NewGame();
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(Partner::Manager::Instance()->GetName(), c.shown);
+    EXPECT_EQ(Save::Manager::Instance()->m_data.m_partnername, c.typed) << "the record keeps it";
+    s.Sweep_(PlayViews());
+    EXPECT_TRUE(s.leaks.empty()) << s.leaks.size()
+                                 << " labels in the other language:" << Report(s.leaks);
+  }
+}
+
+// A game played in one language, then loaded after a switch on the title: from the loading page
+// to play, not one frame shows a text of the language before.
+TEST(LanguageSweep, ALoadAfterASwitchShowsNothingOfTheLanguageBefore) {
+  const Case cases[] = {
+      {"Japanese, then Korean", "ja-JP", "korean", "", "유진"},
+      {"Korean, then Japanese", "ko-KR", "japanese", "", "ひかる"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sweep s(c.device);
+    s.Boot();
+    s.NewGame();
+    if (::testing::Test::HasFatalFailure()) return;
+    s.h.Seconds(2);
+    ASSERT_TRUE(Save::Manager::Instance()->Save(1));
+    MainPage::Manager::Instance()->MainPageFromInGame();
+    s.h.Frames(2);
+    s.Switch(c.to);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(Save::Manager::Instance()->Load(1));
+    MainPage::Manager::Instance()->Load();
+    for (int frame = 0; frame < 300 && Sweep::Page() != "ingame"; ++frame) {
+      s.h.Frames(1);
+      s.Look("loading, frame " + std::to_string(frame));
+    }
+    s.h.Frames(10);
+    s.Look("play");
+    EXPECT_EQ(Partner::Manager::Instance()->GetName(), c.shown);
+    EXPECT_TRUE(s.leaks.empty()) << s.leaks.size()
+                                 << " labels in the other language:" << Report(s.leaks);
+  }
+}
+
+}  // namespace
