@@ -17,7 +17,7 @@ namespace Ending {
 void CheckData::Build(const std::vector<std::unique_ptr<Data>>& endings) {
   m_string.clear();
   for (const auto& e : endings) {
-    m_string += e->m_name + " : ";
+    m_string += e->CallName() + " : ";  // the name a player reads; the keys stay in the record
     for (const auto& c : e->m_condition.m_datas) m_string += " " + c->ToString();
     m_string += "\n\n";
   }
