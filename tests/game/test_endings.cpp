@@ -203,20 +203,20 @@ TEST_F(EndingsTest, TheListLabelIsComposedInEachLanguagesOwnPunctuation) {
       {"korean",
        {"다시, 한 우산 아래"},
        "다시, 한 우산 아래",
-       "조건을 만족한 엔딩: 「다시, 한 우산 아래」\n엔딩: 다시, 한 우산 아래"},
+       "조건을 만족한 엔딩\n「다시, 한 우산 아래」\n엔딩: 다시, 한 우산 아래"},
       {"korean",
        {"다시, 한 우산 아래", "모르는 척"},
        "모르는 척",
-       "조건을 만족한 엔딩: 「다시, 한 우산 아래」, 「모르는 척」\n엔딩: 모르는 척"},
+       "조건을 만족한 엔딩\n「다시, 한 우산 아래」, 「모르는 척」\n엔딩: 모르는 척"},
       {"japanese",
        {"もう一度、ひとつの傘で"},
        "もう一度、ひとつの傘で",
-       "条件を満たしたエンディング：「もう一度、ひとつの傘で」\nエンディング：もう一度、ひとつの傘"
+       "条件を満たしたエンディング\n「もう一度、ひとつの傘で」\nエンディング：もう一度、ひとつの傘"
        "で"},
       {"japanese",
        {"もう一度、ひとつの傘で", "知らないふり"},
        "知らないふり",
-       "条件を満たしたエンディング：「もう一度、ひとつの傘で」、「知らないふり」\nエンディング：知"
+       "条件を満たしたエンディング\n「もう一度、ひとつの傘で」、「知らないふり」\nエンディング：知"
        "らないふり"},
   };
   for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(EndingsTest, TheListLabelIsComposedInEachLanguagesOwnPunctuation) {
   Numbers(80, 12);
   Info().OpenNormal();
   EXPECT_EQ(Label("MainGame/ingame/views/views/ending/panel/list/text"),
-            "条件を満たしたエンディング：「知らないふり」\nエンディング：知らないふり");
+            "条件を満たしたエンディング\n「知らないふり」\nエンディング：知らないふり");
   Base().ChangeLanguage("korean");
 }
 
@@ -396,9 +396,9 @@ TEST_F(EndingsTest, WithoutAStoreAPurchaseShortOfCrystalsShowsTheNoticeInTheWind
     const char* button;
     const char* notice;
   } cases[] = {
-      {"korean", "ending", "크리스탈이 부족해요. (필요 50개 / 보유 0개)"},
-      {"korean", "hint", "크리스탈이 부족해요. (필요 10개 / 보유 0개)"},
-      {"japanese", "ending", "クリスタルが足りません。（必要 50個／所持 0個）"},
+      {"korean", "ending", "크리스탈이 부족해요 (필요 50개 / 보유 0개)"},
+      {"korean", "hint", "크리스탈이 부족해요 (필요 10개 / 보유 0개)"},
+      {"japanese", "ending", "クリスタルが足りません（必要 50個／所持 0個）"},
   };
   for (const Case& c : cases) {
     Base().ChangeLanguage(c.language);
