@@ -202,10 +202,21 @@ void Manager::Reconstruction() {
     c->Reconstruction(isMan);
 }
 
-std::string Manager::GetVoodoodoll() const {
-  const auto& lines = m_voodoodoll.m_datas;
-  if (lines.empty()) return "";
-  return lines[RandomBelow(static_cast<int>(lines.size()))]->GetText();
+namespace VooDooDoll {
+const TextData::Translate* Container::Draw() {
+  if (m_datas.empty()) return nullptr;
+  if (m_out.empty())
+    for (size_t i = 0; i < m_datas.size(); ++i) m_out.push_back(i);
+  size_t pick = static_cast<size_t>(RandomBelow(static_cast<int>(m_out.size())));
+  size_t line = m_out[pick];
+  m_out.erase(m_out.begin() + static_cast<long>(pick));
+  return m_datas[line];
+}
+}  // namespace VooDooDoll
+
+std::string Manager::GetVoodoodoll() {
+  const TextData::Translate* line = m_voodoodoll.Draw();
+  return line ? line->GetText() : "";
 }
 
 std::string Manager::GetVoodooBurn() const {

@@ -83,7 +83,10 @@ namespace VooDooDoll {
 // What the partner says while the voodoo doll works on them, and when it burns.
 class Container {
  public:
+  // A line drawn as a shuffle bag: every line once before any comes again.
+  const TextData::Translate* Draw();
   std::vector<const TextData::Translate*> m_datas;
+  std::vector<size_t> m_out;  // lines not said since the bag was last refilled
   const TextData::Translate* m_burn = nullptr;
 };
 
@@ -99,7 +102,7 @@ class Manager {
   const Normal::Data* RandomData();
   // Rebuilds every row for the player's sex as it is now.
   void Reconstruction();
-  std::string GetVoodoodoll() const;
+  std::string GetVoodoodoll();
   std::string GetVoodooBurn() const;
 
   Normal::Container m_morning, m_evening, m_datehome, m_dataout;

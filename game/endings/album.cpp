@@ -5,6 +5,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
@@ -225,6 +226,7 @@ void s_ending_icon_select::Describe(eng::ScriptDesc<s_ending_icon_select>& d) {
   d.field("m_ending", &s_ending_icon_select::m_ending);
   d.field("m_hint", &s_ending_icon_select::m_hint);
   d.field("m_hint_window", &s_ending_icon_select::m_hint_window);
+  d.field("m_nocrystal", &s_ending_icon_select::m_nocrystal);
   d.field("m_price_ending", &s_ending_icon_select::m_price_ending);
   d.field("m_price_hint", &s_ending_icon_select::m_price_hint);
 }
@@ -250,6 +252,7 @@ std::string s_ending_icon_select::State(bool isEnding) const {
 void s_ending_icon_select::Select(const std::string& name) {
   m_select_name = name;
   if (m_hint_window) m_hint_window->SetActive(false);
+  if (m_nocrystal) m_nocrystal->SetActive(false);
   Manager* m = Endings();
   Data* data = m ? m->Find(name) : nullptr;
   if (eng::Label* l = LabelOf(m_select_Text))
@@ -260,7 +263,7 @@ void s_ending_icon_select::Select(const std::string& name) {
   for (eng::Node* b : {m_ending, m_hint})
     if (eng::Node* buy = b ? b->Child(0) : nullptr)
       if (eng::Label* l = LabelOf(buy->Child(0)))
-        l->text = std::to_string(b == m_ending ? m_price_ending : m_price_hint);
+        l->text = eng::text::Thousands(b == m_ending ? m_price_ending : m_price_hint);
 }
 
 void s_ending_icon_select::OnDisable() {
@@ -274,14 +277,11 @@ void s_ending_icon_select::Press(bool isEnding) {
   Manager* m = Endings();
   Data* data = m ? m->Find(m_select_name) : nullptr;
   BaseData::Manager* base = BaseData::Manager::Instance();
+  if (m_nocrystal) m_nocrystal->SetActive(false);
   switch (StateOf(button)) {
     case 0:  // buy: the store when the balance is short, else ask to confirm
       if (!base || base->m_cloud.m_crystal < price) {
-        auto& hooks = Hooks::Get();
-        if (hooks.openStore)
-          hooks.openStore();
-        else
-          eng::Log::Write("ending: not enough crystals, the store");
+        NotEnough(price, base ? base->m_cloud.m_crystal : 0);
         return;
       }
       SetState(button, 1);
@@ -305,6 +305,31 @@ void s_ending_icon_select::Press(bool isEnding) {
         OpenHint();
       }
   }
+}
+
+// Short of crystals: the store when the game has one, else a notice in this window saying what
+// the purchase needs and what the player holds.
+void s_ending_icon_select::NotEnough(int price, int balance) {
+  auto& hooks = Hooks::Get();
+  if (hooks.openStore) {
+    hooks.openStore();
+    return;
+  }
+  if (!m_nocrystal) return;
+  m_nocrystal->SetActive(true);
+  if (eng::Label* l = LabelOf(m_nocrystal->Child(0)))
+    l->text =
+        Code("crystal_not_enough", {eng::text::Thousands(price), eng::text::Thousands(balance)});
+}
+
+std::string s_ending_icon_select::Notice() const {
+  if (!m_nocrystal || !m_nocrystal->ActiveSelf()) return "";
+  eng::Label* l = LabelOf(m_nocrystal->Child(0));
+  return l ? l->text : "";
+}
+
+void s_ending_nocrystal::OnPress() {
+  GetNode().SetActive(false);
 }
 
 void s_ending_icon_select::OpenHint() {
@@ -450,6 +475,7 @@ void s_ending_album_close::OnRelease() {
 ENG_SCRIPT(s_ending_icon);
 ENG_SCRIPT(s_ending_icon_select);
 ENG_SCRIPT(s_ending_icon_select_button);
+ENG_SCRIPT(s_ending_nocrystal);
 ENG_SCRIPT(s_ending_icon_select_close);
 ENG_SCRIPT(s_ending_picture_button);
 ENG_SCRIPT(s_ending_text_mask);

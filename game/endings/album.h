@@ -88,12 +88,15 @@ class s_ending_icon_select : public eng::Script {
   void Press(bool isEnding);
   // What the two buttons show: "buy", "confirm" or "show".
   std::string State(bool isEnding) const;
+  // The not-enough-crystals notice as shown, "" while hidden.
+  std::string Notice() const;
 
   eng::Node* m_ending_count = nullptr;
   eng::Node* m_select_Text = nullptr;
   eng::Node* m_ending = nullptr;  // the ending button: children buy, confirm, show
   eng::Node* m_hint = nullptr;    // the hint button, the same
   eng::Node* m_hint_window = nullptr;
+  eng::Node* m_nocrystal = nullptr;  // the notice shown when a purchase is short of crystals
   int m_price_ending = 50;
   int m_price_hint = 10;
   std::string m_select_name;
@@ -102,6 +105,14 @@ class s_ending_icon_select : public eng::Script {
   void SetState(eng::Node* button, int state);
   int StateOf(eng::Node* button) const;
   void OpenHint();
+  void NotEnough(int price, int balance);
+};
+
+// The not-enough-crystals notice of the selection window: a press puts it away.
+class s_ending_nocrystal : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_ending_nocrystal>&) {}
+  void OnPress() override;
 };
 
 // One of the two buttons of the selection window.

@@ -50,6 +50,7 @@ void s_ending_credits_scroll::Describe(eng::ScriptDesc<s_ending_credits_scroll>&
   d.field("m_alpha", &s_ending_credits_scroll::m_alpha);
   d.field("m_thanks", &s_ending_credits_scroll::m_thanks);
   d.field("m_black", &s_ending_credits_scroll::m_black);
+  d.field("m_leave", &s_ending_credits_scroll::m_leave);
 }
 
 eng::Image* s_ending_credits_scroll::Black() const {
@@ -63,12 +64,18 @@ void s_ending_credits_scroll::OnEnable() {
     m_black_known = true;
   }
   if (m_skip) {
+    if (!m_skip_known) {
+      m_skip_scale = m_skip->LocalScale();
+      m_skip_known = true;
+    }
+    m_skip->SetLocalScale(m_skip_scale);
     m_skip->SetActive(false);
     m_skip->SetActive(true);
   }
   Show(m_develop, true);
   Show(m_alpha, false);
   Show(m_thanks, false);
+  Show(m_leave, false);
   if (black) black->color = m_black_ori;
   m_speed = m_speed_ori;
   m_stage = "first";
@@ -78,6 +85,7 @@ void s_ending_credits_scroll::OnEnable() {
 void s_ending_credits_scroll::Stop() {
   if (m_start) StopRoutine(m_start);
   m_start = 0;
+  if (m_skip && m_skip_known) m_skip->SetLocalScale(m_skip_scale);
 }
 
 eng::Routine s_ending_credits_scroll::Fade(eng::Node* from, eng::Node* to) {
@@ -118,6 +126,19 @@ eng::Routine s_ending_credits_scroll::Run() {
   }
   co_await eng::Seconds{1};
   m_stage = "done";
+  // Nothing moves any more: say what leaves, and let the skip button breathe beside it.
+  Show(m_leave, true);
+  co_await Beckon();
+}
+
+eng::Routine s_ending_credits_scroll::Beckon() {
+  if (!m_skip) co_return;
+  const eng::Vec3 rest = m_skip_scale;
+  for (float t = 0;; t += Dt()) {
+    float k = 1 + 0.08f * (0.5f - 0.5f * std::cos(t * 4.0f));
+    m_skip->SetLocalScale({rest.x * k, rest.y * k, rest.z});
+    co_await eng::NextFrame{};
+  }
 }
 
 // ---- the thanks ------------------------------------------------------------------------------

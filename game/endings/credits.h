@@ -32,12 +32,16 @@ class s_ending_credits_scroll : public eng::Script {
   eng::Node* m_alpha = nullptr;
   eng::Node* m_thanks = nullptr;
   eng::Node* m_black = nullptr;
+  eng::Node* m_leave = nullptr;  // shown once the thanks have scrolled: tap the skip to leave
   eng::Color m_black_ori{0, 0, 0, 0};
   bool m_black_known = false;
+  eng::Vec3 m_skip_scale{1, 1, 1};
+  bool m_skip_known = false;
 
  private:
   eng::Routine Run();
   eng::Routine Fade(eng::Node* from, eng::Node* to);
+  eng::Routine Beckon();
   eng::Image* Black() const;
   eng::RoutineId m_start = 0;
   const char* m_stage = "first";

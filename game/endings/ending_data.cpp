@@ -13,10 +13,21 @@ std::string Code(std::string_view key, const std::vector<eng::text::FormatArg>& 
   if (!TextData::Manager::HasInstance()) return std::string(key);
   return TextData::Manager::Instance().Code(key, args);
 }
-std::string Range(std::string_view key, const Condition::Data& d) {
-  return Code(key,
-              {static_cast<long long>(d.m_left_value), static_cast<long long>(d.m_right_value)});
+// A range as the player reads it: an end at the edge of its scale is no limit, so "20~99" reads
+// "20 or more" (key + "_min") and "0~9" reads "9 or fewer" (key + "_max"). Money is grouped.
+std::string Range(std::string_view key, const Condition::Data& d, int top, bool money = false) {
+  auto shown = [money](int v) -> eng::text::FormatArg {
+    if (money) return eng::text::Thousands(v);
+    return static_cast<long long>(v);
+  };
+  bool openTop = d.m_right_value >= top;
+  bool openBottom = d.m_left_value <= 0;
+  if (openTop && !openBottom) return Code(std::string(key) + "_min", {shown(d.m_left_value)});
+  if (openBottom && !openTop) return Code(std::string(key) + "_max", {shown(d.m_right_value)});
+  return Code(key, {shown(d.m_left_value), shown(d.m_right_value)});
 }
+// Evidence counts have no real ceiling; the tables write 99 for "any number".
+constexpr int kCountTop = 99;
 bool ParseInt(const std::string& s, int* out) {
   if (s.empty()) return false;
   size_t i = s[0] == '-' ? 1 : 0;
@@ -58,7 +69,7 @@ bool Data::InRange(int value) {
 }
 
 std::string Affection::ToString() const {
-  return Range("ending_condtion_affection", *this);
+  return Range("ending_condtion_affection", *this, 100);
 }
 bool Affection::Check() {
   Player::Manager* p = ThePlayer();
@@ -66,7 +77,7 @@ bool Affection::Check() {
 }
 
 std::string Money::ToString() const {
-  return Range("ending_condtion_money", *this);
+  return Range("ending_condtion_money", *this, Player::Money::m_max, true);
 }
 bool Money::Check() {
   Player::Manager* p = ThePlayer();
@@ -76,7 +87,7 @@ bool Money::Check() {
 namespace Evidence {
 
 std::string Normal::ToString() const {
-  return Range("ending_condtion_normal", *this);
+  return Range("ending_condtion_normal", *this, kCountTop);
 }
 bool Normal::Check() {
   auto& f = Facts::Get();
@@ -84,7 +95,7 @@ bool Normal::Check() {
 }
 
 std::string Important::ToString() const {
-  return Range("ending_condtion_important", *this);
+  return Range("ending_condtion_important", *this, kCountTop);
 }
 bool Important::Check() {
   auto& f = Facts::Get();

@@ -90,21 +90,17 @@ void EndingInfo::OpenNormal() {
   std::vector<Ending::Data*> met;
   if (endings) met = endings->Check();
   if (met.empty()) {
-    m_string_ending = "조건에 맞는 엔딩이 없다.";
+    m_string_ending = Code("literal_no_ending");
     SetText(m_text_possible_ending, m_string_ending);
     return;
   }
   // The panel names the endings as the player reads them, not by their table keys.
-  m_string_ending.clear();
-  for (Ending::Data* d : met) {
-    m_met.push_back(d->CallName());
-    m_string_ending += d->CallName() + ", ";
-  }
+  for (Ending::Data* d : met) m_met.push_back(d->CallName());
   int pick = 0;
   if (met.size() > 1 && eng::Engine::HasCurrent())
     pick = eng::Engine::Current().GetRandom().Range(0, static_cast<int>(met.size()));
   Choose(*met[pick]);
-  m_string_ending += "\n" + ShowEndingName();
+  m_string_ending = ComposeList(m_met, ShowEndingName());
   SetText(m_text_possible_ending, m_string_ending);
 }
 
@@ -124,6 +120,18 @@ bool EndingInfo::OpenSpecial(const std::string& name) {
   m_string_ending = ShowEndingName();
   SetText(m_text_possible_ending, m_string_ending);
   return true;
+}
+
+// Names carry their own commas ("다시, 한 우산 아래", "もう一度、ひとつの傘で"), so each is quoted
+// and the list is joined with the language's own separator; the chosen one follows on its line.
+std::string EndingInfo::ComposeList(const std::vector<std::string>& met,
+                                    const std::string& chosen) {
+  std::string list;
+  for (size_t i = 0; i < met.size(); ++i) {
+    if (i) list += Code("ending_info_separator");
+    list += Code("ending_info_item", {met[i]});
+  }
+  return Code("ending_info_met", {list}) + "\n" + chosen;
 }
 
 std::string EndingInfo::ShowEndingName() const {

@@ -31,6 +31,8 @@ class EndingInfo : public game::Single<EndingInfo> {
   // A named ending; false (panel left closed) when no ending has that name.
   bool OpenSpecial(const std::string& name);
   std::string ShowEndingName() const;
+  // The list label after a choice: the endings met, each quoted, then the one chosen.
+  static std::string ComposeList(const std::vector<std::string>& met, const std::string& chosen);
   // Records what was got and leaves for the title.
   void Next();
   bool IsOpen() const;

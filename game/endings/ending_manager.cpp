@@ -24,7 +24,7 @@ void CheckData::Rebuild() {
   m_string.clear();
   if (m_endings)
     for (const auto& e : *m_endings) {
-      m_string += e->CallName() + " : ";
+      m_string += e->CallName() + " : ";  // the name a player reads; the keys stay in the record
       for (const auto& c : e->m_condition.m_datas) m_string += " " + c->ToString();
       m_string += "\n\n";
     }

@@ -67,18 +67,11 @@ void Solatium::InitInfo() {
 void Solatium::TextReset() const {
   GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
   if (!top) return;
-  top->Solatium(Value == 0 ? CodeText("literal_no_solatium") : std::to_string(Value));
+  top->Solatium(Value == 0 ? CodeText("literal_no_solatium") : GetString());
 }
 
 std::string Solatium::Grouped(int value) {
-  std::string digits = std::to_string(value < 0 ? -int64_t(value) : int64_t(value));
-  std::string out;
-  int lead = int(digits.size()) % 3;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (int(i) - lead) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
+  return eng::text::Thousands(value);
 }
 
 // --- Data ---------------------------------------------------------------------------------------

@@ -99,6 +99,19 @@ void s_Loader::WriteKey(const char* key, const std::string& suffix) {
   Write(Code(key) + suffix);
 }
 
+// The sign-in stages read as progress ("게임 준비 중 (4/6)"), not as a bare counter.
+std::string s_Loader::StageText(int stage) {
+  return TextData::Manager::HasInstance()
+             ? TextData::Manager::Instance().Code(
+                   "loader_ready_game",
+                   {static_cast<long long>(stage), static_cast<long long>(kStages)})
+             : "loader_ready_game " + std::to_string(stage) + "/" + std::to_string(kStages);
+}
+
+void s_Loader::WriteStage(int stage) {
+  Write(StageText(stage));
+}
+
 void s_Loader::Fail(const std::string& message) {
   StopRoutine(m_status_anim);
   StopRoutine(m_google);
@@ -178,7 +191,7 @@ eng::Routine s_Loader::coLogin() {
 
 eng::Routine s_Loader::loginActive() {
   co_await eng::Seconds{0.1f};
-  WriteKey("loader_ready_game", "1");
+  WriteStage(1);
   eng::CloudSaves* cloud = eng::Engine::Current().GetPlatform().cloud.get();
   co_await eng::Seconds{1.0f};
   if (cloud && cloud->SignedIn()) {
@@ -187,13 +200,13 @@ eng::Routine s_Loader::loginActive() {
     loadDataFromLocal();
     co_return;
   }
-  WriteKey("loader_ready_game", "4");
+  WriteStage(4);
   co_await eng::Seconds{1.0f};
   co_await authenticated();
 }
 
 eng::Routine s_Loader::authenticated() {
-  WriteKey("loader_ready_game", "5");
+  WriteStage(5);
   struct Answer {
     bool waiting = true;
     std::string text;
@@ -213,7 +226,7 @@ eng::Routine s_Loader::authenticated() {
     WriteKey("loader_login_ing", kDots.substr(0, size_t(dots)));
     co_await eng::Seconds{0.1f};
   }
-  WriteKey("loader_ready_game", "6");
+  WriteStage(6);
   m_login_answer = answer->text;
   co_await eng::Seconds{1.0f};
   loadDataFromLocal();

@@ -46,9 +46,14 @@ class s_Loader : public eng::Script {
   s_start_language* m_start_language = nullptr;
   eng::Node* main = nullptr;
 
+  // Sign-in stage `stage` of kStages as the player reads it ("게임 준비 중 (4/6)").
+  static std::string StageText(int stage);
+  static constexpr int kStages = 6;
+
  private:
   void Write(const std::string& text);
   void WriteKey(const char* key, const std::string& suffix = "");
+  void WriteStage(int stage);
   void Fail(const std::string& message);
   eng::Routine coText(std::string text);
   eng::Routine coLoadCodeText();

@@ -8,6 +8,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "game/content/game_value.h"
+#include "game/content/manager.h"
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
@@ -15,6 +16,7 @@
 #include "game/sound/sound.h"
 #include "game/views/explain.h"
 #include "game/views/top_bar.h"
+#include "game/views/widgets.h"
 
 namespace GameUI {
 
@@ -158,6 +160,31 @@ void ConfigView::Off() {
   if (H().musicUp) H().musicUp();
 }
 
+void ConfigView::ToTitle() {
+  Off();
+  BaseData::Manager::Init_CameraGray();
+  Run(H().mainPage, "the title page");
+}
+
+// Leaving play loses what happened since the last save: ask first, in the warning of play, while
+// the settings (and their step) keep the world still behind it. No warning in the scene: leave.
+void ConfigView::AskToTitle() {
+  if (!m_warning) {
+    ToTitle();
+    return;
+  }
+  if (m_warning->isActive()) return;
+  std::string question = TextData::Manager::HasInstance()
+                             ? TextData::Manager::Instance().Code("config_to_title_ask")
+                             : std::string("config_to_title_ask");
+  m_warning->Ask(
+      question, [this] { ToTitle(); }, nullptr);
+}
+
+bool ConfigView::IsAsking() const {
+  return m_warning && m_warning->IsAsking();
+}
+
 bool ConfigView::IsOpen() const {
   return m_gameObject && m_gameObject->ActiveInHierarchy();
 }
@@ -195,7 +222,8 @@ std::string ConfigView::StateJson() const {
   std::string progress = m_process.m_process_text ? m_process.m_process_text->text : "";
   return "{\"open\":" + Bool(IsOpen()) + ",\"speed\":" + std::to_string(speed) +
          ",\"knob\":" + std::to_string(IsOpen() ? m_speed_bar.Value() : speed) +
-         ",\"progress\":\"" + progress + "\",\"sound\":" + Bool(SoundIsOn()) + "}";
+         ",\"progress\":\"" + progress + "\",\"sound\":" + Bool(SoundIsOn()) +
+         ",\"asking\":" + Bool(IsAsking()) + "}";
 }
 
 // ---- wiring ----------------------------------------------------------------------------------
@@ -207,7 +235,10 @@ bool WireConfig(eng::Node& root, std::string* error) {
     if (error) *error = "the scene has no settings or explanation view";
     return false;
   }
-  ConfigView::CreateInstance().Connect(*config);
+  ConfigView& view = ConfigView::CreateInstance();
+  view.Connect(*config);
+  eng::Node* warning = root.FindPath("MainGame/cloud/warning");
+  view.m_warning = warning ? warning->Get<s_warning>() : nullptr;
   // The sound manager shows its switch here when it changes it itself.
   Sound::Hooks::Get().configButton = [](bool on) {
     if (ConfigView* v = ConfigView::Instance()) on ? v->m_sound.On() : v->m_sound.Off();
@@ -270,10 +301,7 @@ void s_ui_config_explain::OnRelease() {
 ENG_SCRIPT(s_ui_config_explain);
 
 void s_ui_config_mainpage::OnRelease() {
-  CloseThen([] {
-    BaseData::Manager::Init_CameraGray();
-    GameUI::Run(GameUI::H().mainPage, "the title page");
-  });
+  if (GameUI::ConfigView* v = View()) v->AskToTitle();
 }
 ENG_SCRIPT(s_ui_config_mainpage);
 

@@ -12,6 +12,7 @@ namespace eng {
 class Image;
 class Label;
 }  // namespace eng
+class s_warning;
 
 namespace GameUI {
 
@@ -77,6 +78,10 @@ class ConfigView : public game::Single<ConfigView> {
   void On();
   void Off();
   bool IsOpen() const;
+  // The title button: asks in the warning of play whether to leave; yes leaves for the title.
+  void AskToTitle();
+  bool IsAsking() const;
+  void ToTitle();
 
   // The sound buttons: switch over, or off.
   void SoundChange();
@@ -87,6 +92,7 @@ class ConfigView : public game::Single<ConfigView> {
   std::string StateJson() const;
 
   eng::Node* m_gameObject = nullptr;
+  s_warning* m_warning = nullptr;  // the warning popup of play (MainGame child 7 / child 2)
   Process m_process;
   SoundButton m_sound;
   Speed m_speed_bar;

@@ -39,7 +39,7 @@ void Select_Date::Open() {
     bool short_of_money = money - d.m_money < 0;
     if (d.m_inactive) d.m_inactive->SetActive(short_of_money);
     if (d.m_col) d.m_col->SetEnabled(!short_of_money);
-    if (d.m_text) d.m_text->text = std::to_string(d.m_money);
+    if (d.m_text) d.m_text->text = eng::text::Thousands(d.m_money);
   }
 }
 

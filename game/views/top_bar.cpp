@@ -59,8 +59,11 @@ void Info::ExpressDay::Express(int day) {
   bool weekend = day == w * a;
   m_shownDay = day;
   auto& text = TextData::Manager::Instance();
-  if (m_week) m_week->text = std::to_string(weekend ? a : a + 1);
-  if (m_day) m_day->text = text.Code(weekend ? "ui_top_weekend" : "ui_top_weekday");
+  long long week = weekend ? a : a + 1;
+  if (m_week) m_week->text = std::to_string(week);
+  // The day label reads the week and the day in one piece, the same form as the save slots
+  // ("1주차 평일", "1週目・平日"); the separate number and week word stay hidden in the scene.
+  if (m_day) m_day->text = text.Code(weekend ? "save_month_weekend" : "save_month_weekday", {week});
   if (m_image) m_image->SetEnabled(weekend);
   eng::Color c = weekend ? m_ori : kWhite;
   for (eng::Label* l : {m_name, m_week, m_day})

@@ -15,6 +15,8 @@
 void s_warning::Describe(eng::ScriptDesc<s_warning>& d) {
   d.field("m_text", &s_warning::m_text);
   d.field("m_image", &s_warning::m_image);
+  d.field("m_yes", &s_warning::m_yes);
+  d.field("m_no", &s_warning::m_no);
 }
 ENG_SCRIPT(s_warning);
 
@@ -31,6 +33,7 @@ void s_warning::Active(std::function<void()> callback, bool isTouch, const std::
   }
   GetNode().SetActive(true);
   if (m_image) m_image->SetActive(isTouch);
+  ShowAnswers(false);
   m_close = std::move(callback);
   m_string = text;
   if (GetNode().ActiveInHierarchy()) StartRoutine(TextRoutine(noDot));
@@ -38,6 +41,43 @@ void s_warning::Active(std::function<void()> callback, bool isTouch, const std::
 
 void s_warning::Close() {
   GetNode().SetActive(false);
+}
+
+void s_warning::ShowAnswers(bool on) {
+  if (m_yes) m_yes->SetActive(on);
+  if (m_no) m_no->SetActive(on);
+  if (!on) m_onYes = m_onNo = nullptr;
+}
+
+bool s_warning::Ask(const std::string& text, std::function<void()> yes, std::function<void()> no) {
+  if (GetNode().ActiveSelf() || !m_yes || !m_no) return false;
+  Active(nullptr, false, text, true);
+  ShowAnswers(true);
+  m_onYes = std::move(yes);
+  m_onNo = std::move(no);
+  return true;
+}
+
+bool s_warning::IsAsking() const {
+  return GetNode().ActiveInHierarchy() && m_yes && m_yes->ActiveSelf();
+}
+
+void s_warning::Answer(bool yes) {
+  if (!IsAsking()) return;
+  std::function<void()> then = yes ? m_onYes : m_onNo;
+  ShowAnswers(false);
+  GetNode().SetActive(false);
+  if (then) then();
+}
+
+void s_warning_answer::Describe(eng::ScriptDesc<s_warning_answer>& d) {
+  d.field("m_warning", &s_warning_answer::m_warning);
+  d.field("m_yes", &s_warning_answer::m_yes);
+}
+ENG_SCRIPT(s_warning_answer);
+
+void s_warning_answer::OnRelease() {
+  if (auto* w = m_warning ? m_warning->Get<s_warning>() : nullptr) w->Answer(m_yes);
 }
 
 void s_warning::ActiveTouch() {

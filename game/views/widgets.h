@@ -20,6 +20,12 @@ class s_warning : public eng::Script {
   static void Describe(eng::ScriptDesc<s_warning>& d);
 
   void Active(std::function<void()> callback, bool isTouch, const std::string& text, bool noDot);
+  // A yes/no question in the popup (it needs its yes and no buttons): the popup closes on either
+  // answer and runs that answer's callback. Refused (false) while the popup already shows.
+  bool Ask(const std::string& text, std::function<void()> yes, std::function<void()> no);
+  // The answer buttons' release: closes the popup, then runs the answer.
+  void Answer(bool yes);
+  bool IsAsking() const;
   bool isActive() const;
   void Close();
   void ActiveTouch();
@@ -32,10 +38,23 @@ class s_warning : public eng::Script {
 
   eng::Label* m_text = nullptr;
   eng::Node* m_image = nullptr;
+  eng::Node* m_yes = nullptr;  // the question's buttons, shown only while it asks
+  eng::Node* m_no = nullptr;
 
  private:
   eng::Routine TextRoutine(bool noDot);
+  void ShowAnswers(bool on);
   std::function<void()> m_close;
+  std::function<void()> m_onYes, m_onNo;
+};
+
+// A yes or no button of a warning popup that asks.
+class s_warning_answer : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_warning_answer>& d);
+  void OnRelease() override;
+  eng::Node* m_warning = nullptr;
+  bool m_yes = true;
 };
 
 namespace Util {

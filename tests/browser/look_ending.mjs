@@ -56,5 +56,14 @@ for (let i = 0; i < 40; i++) {
   if ((await q('MainGame/mainpage/title')).active) break;
   await page.mouse.click(422, 195);
 }
+// The picture of the new ending, then the credits to their last screen, which says what leaves.
+const P = 'MainGame/endings/picture';
+if (await tap(P + '/view/close')) {
+  await until(P + '/credits/leave', 90000);
+  await page.waitForTimeout(1500);
+  await snap('credits-last');
+  await tap(P + '/credits/skip');
+  await snap('title');
+}
 await browser.close();
 server.close();

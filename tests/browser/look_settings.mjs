@@ -39,5 +39,16 @@ await tap(V + 'config/panel/explain');
 await snap('5-explain');
 await tap(V + 'explain');
 await snap('6-explain-2');
+// The title button asks first; no keeps the game, yes goes to the title.
+for (let i = 0; i < 6 && (await q(V + 'explain')).active; i++) await tap(V + 'explain');
+await tap('MainGame/ingame/views/overlay/topbar/config');
+await tap(V + 'config/panel/mainpage');
+await snap('7-leave-question');
+await tap('MainGame/cloud/warning/no');
+await snap('8-kept');
+await tap(V + 'config/panel/mainpage');
+await tap('MainGame/cloud/warning/yes');
+await page.waitForTimeout(1500);
+await snap('9-title');
 await browser.close();
 server.close();

@@ -571,6 +571,13 @@ async function main() {
         check(slots && slots.found, 'the load panel has no second row');
         await tapNode('MainGame/ingame/views/overlay/topbar/config');
         await tapNode(config + '/panel/mainpage');
+        // Leaving asks first; no keeps the game, yes leaves.
+        check((await node('MainGame/cloud/warning')).active, 'the title button did not ask');
+        await tapNode('MainGame/cloud/warning/no');
+        check(!(await node('MainGame/mainpage/title')).active, 'no left the game');
+        check((await node(config)).active, 'no closed the settings');
+        await tapNode(config + '/panel/mainpage');
+        await tapNode('MainGame/cloud/warning/yes');
         const back = Date.now() + 15000;
         while (Date.now() < back && !(await node('MainGame/mainpage/title')).active)
           await page.waitForTimeout(100);

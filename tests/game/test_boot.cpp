@@ -92,7 +92,10 @@ TEST(Boot, ReachesTheTitleWhateverTheSignInAnswers) {
     for (const std::string& shown : c.shown) {
       std::string key = shown.substr(0, shown.find('|'));
       std::string suffix = shown.substr(shown.find('|') + 1);
-      EXPECT_TRUE(seen.count(Code(key.c_str()) + suffix)) << shown;
+      // The sign-in stages read as progress of all the stages, e.g. "(4/6)".
+      std::string text = key == "loader_ready_game" ? s_Loader::StageText(std::stoi(suffix))
+                                                    : Code(key.c_str()) + suffix;
+      EXPECT_TRUE(seen.count(text)) << shown;
     }
     EXPECT_EQ(h.Cloud().sign_ins, c.signIns);
     EXPECT_EQ(loader.LoginAnswer(), c.signIns == 0 ? ""

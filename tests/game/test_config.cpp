@@ -11,6 +11,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
+#include "game/content/manager.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/sound/sound.h"
@@ -25,6 +26,7 @@ namespace {
 const std::string kConfig = "MainGame/ingame/views/views/config";
 const std::string kPanel = kConfig + "/panel";
 const std::string kExplain = "MainGame/ingame/views/views/explain";
+const std::string kWarning = "MainGame/cloud/warning";
 
 // Stands in for a step whose start opens a view, and holds the queue until the view ends it.
 using Opening = game_test::Waiting;
@@ -135,8 +137,7 @@ TEST_P(ConfigButtonTest, ClosesTheViewAndReleasesTheStep) {
 INSTANTIATE_TEST_SUITE_P(Buttons, ConfigButtonTest,
                          ::testing::Values(ButtonCase{"close", {}}, ButtonCase{"save", {"SaveUI"}},
                                            ButtonCase{"load", {"LoadUI"}},
-                                           ButtonCase{"explain", {"Explain"}},
-                                           ButtonCase{"mainpage", {}}),
+                                           ButtonCase{"explain", {"Explain"}}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(ConfigTest, AlbumAndTitleGoThroughTheirHooks) {
@@ -154,11 +155,49 @@ TEST_F(ConfigTest, AlbumAndTitleGoThroughTheirHooks) {
 
   h.GetEngine().SetGrey(0.5f);
   ASSERT_TRUE(h.Tap(kPanel + "/mainpage"));
+  ASSERT_TRUE(h.Tap(kWarning + "/yes"));
   EXPECT_EQ(title, 1);
   EXPECT_EQ(up, 1);
   EXPECT_FLOAT_EQ(h.GetEngine().Grey(), 1)
       << "the grey of a sad scene does not follow to the title";
   EXPECT_FALSE(view->IsOpen());
+}
+
+// Leaving for the title loses what happened since the last save, so the button asks first; the
+// settings and their step hold the world behind the question, which takes every press.
+TEST_F(ConfigTest, TheTitleButtonAsksAndOnlyYesLeaves) {
+  int title = 0;
+  GameUI::ConfigHooks::Get().mainPage = [&] { ++title; };
+  OpenSettings();
+  ASSERT_TRUE(h.Tap(kPanel + "/mainpage"));
+  ASSERT_TRUE(Shown(kWarning));
+  EXPECT_TRUE(Shown(kWarning + "/yes"));
+  EXPECT_TRUE(Shown(kWarning + "/no"));
+  h.Frames(2);
+  EXPECT_EQ(Node(kWarning + "/text")->Get<eng::Label>()->text,
+            TextData::Manager::Instance().Code("config_to_title_ask"));
+  EXPECT_EQ(title, 0);
+  EXPECT_EQ(Holding(), "Config") << "the world stays still while asked";
+  EXPECT_NE(Published("settings").find("\"asking\":true"), std::string::npos);
+
+  // The settings' own buttons lie behind the question.
+  h.TapAt(Node(kPanel + "/close")->Position());
+  EXPECT_TRUE(view->IsOpen());
+  EXPECT_TRUE(Shown(kWarning));
+
+  ASSERT_TRUE(h.Tap(kWarning + "/no"));
+  EXPECT_FALSE(Shown(kWarning));
+  EXPECT_TRUE(view->IsOpen()) << "no keeps the game";
+  EXPECT_EQ(Holding(), "Config");
+  EXPECT_EQ(title, 0);
+
+  ASSERT_TRUE(h.Tap(kPanel + "/mainpage"));
+  ASSERT_TRUE(h.Tap(kWarning + "/yes"));
+  EXPECT_FALSE(Shown(kWarning));
+  EXPECT_EQ(title, 1);
+  EXPECT_FALSE(view->IsOpen());
+  h.Frames(2);
+  EXPECT_NE(Holding(), "Config");
 }
 
 TEST_F(ConfigTest, SoundSwitchGoesThroughTheHook) {

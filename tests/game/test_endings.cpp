@@ -187,8 +187,49 @@ TEST_F(EndingsTest, TwoEndingsMetAreChosenEvenlyAndTheListNamesBothByTheirShownN
   EXPECT_EQ(chosen.size(), 2u);
   for (auto& [name, n] : chosen) EXPECT_GT(n, 70) << name;
   std::string list = Label("MainGame/ingame/views/views/ending/panel/list/text");
-  EXPECT_NE(list.find("다시, 한 우산 아래, 모르는 척, "), std::string::npos) << list;
+  EXPECT_NE(list.find("「다시, 한 우산 아래」, 「모르는 척」\n"), std::string::npos) << list;
   EXPECT_EQ(list.find("재결합"), std::string::npos) << "keys are not shown: " << list;
+}
+
+// The list label: the endings met, each quoted (their names hold commas of their own) and joined
+// with the language's own separator, then the one chosen on its own line; no trailing comma.
+TEST_F(EndingsTest, TheListLabelIsComposedInEachLanguagesOwnPunctuation) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> met;
+    const char* chosen;
+    const char* shown;
+  } cases[] = {
+      {"korean",
+       {"다시, 한 우산 아래"},
+       "다시, 한 우산 아래",
+       "조건을 만족한 엔딩\n「다시, 한 우산 아래」\n엔딩: 다시, 한 우산 아래"},
+      {"korean",
+       {"다시, 한 우산 아래", "모르는 척"},
+       "모르는 척",
+       "조건을 만족한 엔딩\n「다시, 한 우산 아래」, 「모르는 척」\n엔딩: 모르는 척"},
+      {"japanese",
+       {"もう一度、ひとつの傘で"},
+       "もう一度、ひとつの傘で",
+       "条件を満たしたエンディング\n「もう一度、ひとつの傘で」\nエンディング：もう一度、ひとつの傘"
+       "で"},
+      {"japanese",
+       {"もう一度、ひとつの傘で", "知らないふり"},
+       "知らないふり",
+       "条件を満たしたエンディング\n「もう一度、ひとつの傘で」、「知らないふり」\nエンディング：知"
+       "らないふり"},
+  };
+  for (const Case& c : cases) {
+    Base().ChangeLanguage(c.language);
+    std::string chosen = TextData::Manager::Instance().Code("ending_info_name") + c.chosen;
+    EXPECT_EQ(GameUI::EndingInfo::ComposeList(c.met, chosen), c.shown) << c.language;
+  }
+  // On the panel itself, in Japanese.
+  Numbers(80, 12);
+  Info().OpenNormal();
+  EXPECT_EQ(Label("MainGame/ingame/views/views/ending/panel/list/text"),
+            "条件を満たしたエンディング\n「知らないふり」\nエンディング：知らないふり");
+  Base().ChangeLanguage("korean");
 }
 
 TEST_F(EndingsTest, NoEndingMetRecordsOnlyTheEvidenceAndGoesBackToTheTitle) {
@@ -341,6 +382,43 @@ TEST_F(EndingsTest, BuyingIsRefusedWithoutCrystalsAndAGotEndingIsOnlyShown) {
   EXPECT_EQ(select->State(false), "show");
 }
 
+// Until the game has a crystal store, a purchase short of crystals says so in the window itself.
+TEST_F(EndingsTest, WithoutAStoreAPurchaseShortOfCrystalsShowsTheNoticeInTheWindow) {
+  Ending::Hooks::Get().openStore = nullptr;
+  Endings().Open_Album();
+  const std::string album = std::string(kEndings) + "album/";
+  auto* select = Node(album + "select")->Get<Ending::s_ending_icon_select>();
+  Base().m_cloud.m_crystal = 0;
+  ASSERT_TRUE(h.Tap(album + "normal/용서"));
+  EXPECT_FALSE(Shown(album + "select/nocrystal"));
+  struct Case {
+    const char* language;
+    const char* button;
+    const char* notice;
+  } cases[] = {
+      {"korean", "ending", "크리스탈이 부족해요 (필요 50개 / 보유 0개)"},
+      {"korean", "hint", "크리스탈이 부족해요 (필요 10개 / 보유 0개)"},
+      {"japanese", "ending", "クリスタルが足りません（必要 50個／所持 0個）"},
+  };
+  for (const Case& c : cases) {
+    Base().ChangeLanguage(c.language);
+    ASSERT_TRUE(h.Tap(album + "select/" + c.button));
+    EXPECT_TRUE(Shown(album + "select/nocrystal")) << c.button;
+    EXPECT_EQ(select->Notice(), c.notice);
+    EXPECT_EQ(select->State(std::string(c.button) == "ending"), "buy") << "nothing bought";
+  }
+  EXPECT_EQ(Base().m_cloud.m_crystal, 0);
+  EXPECT_TRUE(calls.empty());
+  ASSERT_TRUE(h.Tap(album + "select/nocrystal"));
+  EXPECT_FALSE(Shown(album + "select/nocrystal")) << "a press puts it away";
+  // Enough crystals now: the purchase goes on to its confirmation, with no notice.
+  Base().m_cloud.m_crystal = 1200;
+  ASSERT_TRUE(h.Tap(album + "select/ending"));
+  EXPECT_EQ(select->State(true), "confirm");
+  EXPECT_EQ(select->Notice(), "");
+  Base().ChangeLanguage("korean");
+}
+
 TEST_F(EndingsTest, OnlyThePictureOfANewEndingLeadsToTheCredits) {
   Base().m_cloud.m_EndingData.Set("각방", {"수아", false});
   Endings().SetFromBaseData();
@@ -388,6 +466,7 @@ TEST_F(EndingsTest, CreditsRunTheirCardsSpeedUpWhileHeldAndSkipBackToTheTitleMus
 
   RollCredits();
   EXPECT_TRUE(Shown(credits + "/develop"));
+  EXPECT_FALSE(Shown(credits + "/leave"));
   EXPECT_FLOAT_EQ(black->color.a, 0) << "the overlay starts again from its own colour";
   h.Seconds(7);
   EXPECT_TRUE(Shown(credits + "/thanks"));
@@ -398,6 +477,13 @@ TEST_F(EndingsTest, CreditsRunTheirCardsSpeedUpWhileHeldAndSkipBackToTheTitleMus
   h.ReleaseAt({0, 0, 0});
   h.Frames(1);
   EXPECT_FLOAT_EQ(scroll->m_speed, scroll->m_speed_ori);
+
+  // Once the thanks have scrolled, the screen says what leaves it.
+  EXPECT_FALSE(Shown(credits + "/leave"));
+  h.Seconds(40);
+  EXPECT_STREQ(scroll->Stage(), "done");
+  EXPECT_TRUE(Shown(credits + "/leave"));
+  EXPECT_EQ(Label(credits + "/leave/ig_credits_leave"), "여기를 눌러 타이틀로");
 
   Base().m_cloud.m_lastEvidence = {1, 2, 3};
   calls.clear();
@@ -450,8 +536,15 @@ TEST_F(EndingsTest, TheConditionListNamesEveryEndingWithItsConditions) {
   const std::string reunion = Endings().Find("재결합")->CallName();
   const std::string murder = Endings().Find("살해")->CallName();
   ASSERT_NE(murder, "살해");
-  EXPECT_NE(text.find(reunion + " :  애정도 71~100 증거 0~9개\n\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(reunion + " :  애정도 71 이상 증거 9개 이하\n\n"), std::string::npos) << text;
   EXPECT_NE(text.find(murder + " :  특수 조건: ???\n\n"), std::string::npos) << text;
+  // Shown names, not keys; an end at the edge of its scale reads as no limit.
+  for (const char* line :
+       {"다시, 한 우산 아래 :  애정도 71 이상 증거 9개 이하\n\n",
+        "모르는 척 :  애정도 71 이상 증거 10~19개\n\n",
+        "합의이혼 :  애정도 31~70 증거 20개 이상\n\n", "마지막 커피 :  특수 조건: ???\n\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find("모르는척"), std::string::npos) << "keys stay in the record";
   EXPECT_EQ(Label(std::string(kEndings) + "conditions/scroll/text"), text);
   ASSERT_TRUE(h.Tap(std::string(kEndings) + "conditions/close"));
   EXPECT_FALSE(Endings().m_checkData.IsOpen());

@@ -110,7 +110,7 @@ TEST_F(EvidenceTest, AnItemShowsAlimonyTimesHundredAndRaisesTheTotalByTenTimesTh
   EXPECT_EQ(ledger->m_solatium.Value, 5000);
   Item("date").Get(false);  // alimony 12
   EXPECT_EQ(ledger->m_solatium.Value, 17000);
-  EXPECT_EQ(TopSolatium(), "17000");
+  EXPECT_EQ(TopSolatium(), "17,000");
   EXPECT_EQ(ledger->m_solatium.GetString(), "17,000");
 }
 
@@ -268,7 +268,7 @@ TEST_F(EvidenceTest, LoadRebuildsStatesCountersAndTotalFromTheCodes) {
   EXPECT_EQ(ledger->GetImportanceCount(), 1);
   EXPECT_EQ(ledger->m_newCount, 1);
   EXPECT_EQ(ledger->m_solatium.Value, (40 + 10 + 6) * 1000);
-  EXPECT_EQ(TopSolatium(), "56000");
+  EXPECT_EQ(TopSolatium(), "56,000");
   EXPECT_EQ(TopCount(), "3");
   // A record with nothing found resets the label the last game left.
   for (auto& e : ledger->m_list) e->m_save->state = 0;

@@ -151,9 +151,12 @@ TEST_F(PartnerTalkTest, ReconstructionFollowsASwitchOfThePlayersSex) {
 }
 
 TEST_F(PartnerTalkTest, VoodooLines) {
-  std::set<std::string> said;
-  for (int i = 0; i < 40; ++i) said.insert(talk().GetVoodoodoll());
-  EXPECT_EQ(said, (std::set<std::string>{"v1", "v2"}));
+  // Drawn as a bag: each round of two says both lines.
+  for (int round = 0; round < 20; ++round) {
+    std::set<std::string> said;
+    for (int i = 0; i < 2; ++i) said.insert(talk().GetVoodoodoll());
+    EXPECT_EQ(said, (std::set<std::string>{"v1", "v2"})) << "round " << round;
+  }
   EXPECT_EQ(talk().GetVoodooBurn(), "burnt");
   Partner::Talk::Manager none;
   EXPECT_EQ(none.GetVoodoodoll(), "");

@@ -21,10 +21,11 @@ TEST(SceneSkeleton, WiredPositionsExistInTheirOrder) {
     const char* path;
     int children;
   } slots[] = {
-      {"MainGame", 7},         {"MainGame/0", 6},       {"MainGame/1", 5},      {"MainGame/1/0", 7},
+      {"MainGame", 8},         {"MainGame/0", 6},       {"MainGame/1", 5},      {"MainGame/1/0", 7},
       {"MainGame/1/1", 3},     {"MainGame/1/1/1", 5},   {"MainGame/1/1/2", 22}, {"MainGame/1/2", 3},
       {"MainGame/1/2/2/0", 2}, {"MainGame/1/2/2/1", 2}, {"MainGame/1/3", 2},    {"MainGame/1/4", 2},
       {"MainGame/2", 4},       {"MainGame/3", 3},       {"MainGame/4", 2},      {"MainGame/5", 2},
+      {"MainGame/7", 3},
   };
   for (auto& s : slots) {
     eng::Node* n = root.FindPath(s.path);

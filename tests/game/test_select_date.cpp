@@ -42,7 +42,7 @@ TEST_F(SelectDateTest, ADateThePlayerCannotPayIsShut) {
     ThePlayer().m_money.LoadSave(c.money);
     OpenWeekend();
     const auto& cafe = view().m_data[2];
-    EXPECT_EQ(cafe.m_text->text, std::to_string(c.price));  // the price shows either way
+    EXPECT_EQ(cafe.m_text->text, c.price ? "3,000" : "0");  // the price shows either way
     EXPECT_EQ(cafe.m_inactive->ActiveSelf(), !c.open) << c.price << " " << c.money;
     EXPECT_EQ(cafe.m_col->Enabled(), c.open) << c.price << " " << c.money;
     if (!c.open) {

@@ -38,16 +38,16 @@ TEST_F(TopBarTest, WeekAndDayDisplay) {
   struct Case {
     int day;
     const char* week;
-    const char* key;
+    const char* shown;  // the week and the day in one piece, as the save slots write them
     bool badge;
-  } cases[] = {{6, "2", "ui_top_weekend", true},
-               {7, "3", "ui_top_weekday", false},
-               {3, "1", "ui_top_weekend", true},
-               {1, "1", "ui_top_weekday", false}};
+  } cases[] = {{6, "2", "2주차 주말", true},
+               {7, "3", "3주차 평일", false},
+               {3, "1", "1주차 주말", true},
+               {1, "1", "1주차 평일", false}};
   for (auto& c : cases) {
     bar->m_info.Day(c.day);
     EXPECT_EQ(bar->m_info.m_day.m_week->text, c.week) << c.day;
-    EXPECT_EQ(bar->m_info.m_day.m_day->text, Code(c.key)) << c.day;
+    EXPECT_EQ(bar->m_info.m_day.m_day->text, c.shown) << c.day;
     EXPECT_EQ(bar->m_info.m_day.m_image->Enabled(), c.badge) << c.day;
     if (!c.badge) {
       EXPECT_EQ(bar->m_info.m_day.m_day->color, (eng::Color{1, 1, 1, 1}));

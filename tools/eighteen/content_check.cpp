@@ -42,6 +42,11 @@ const char* const kCodeKeys[] = {
     "ui_top_weekday", "ui_top_weekend", "ui_top_work",
     // the banner switch
     "admob_on", "admob_off",
+    // the ending panel's list, open-ended conditions, the album's notice, the leave question
+    "ending_info_met", "ending_info_item", "ending_info_separator", "ending_condtion_affection_min",
+    "ending_condtion_affection_max", "ending_condtion_money_min", "ending_condtion_money_max",
+    "ending_condtion_normal_min", "ending_condtion_normal_max", "ending_condtion_important_min",
+    "ending_condtion_important_max", "crystal_not_enough", "config_to_title_ask",
     // texts that would otherwise show as Korean literals
     "literal_no_solatium", "literal_error", "literal_none", "literal_no_ending",
     "literal_blank_name", "literal_test_name", "cloud_err_request_timeout",
@@ -70,6 +75,18 @@ const std::map<std::string, int, std::less<>> kFormatKeys = {
     {"ending_condtion_special", 0},
     {"ending_select", 0},
     {"ending_hint", 0},
+    {"loader_ready_game", 1},
+    {"ending_info_met", 0},
+    {"ending_info_item", 0},
+    {"ending_condtion_affection_min", 0},
+    {"ending_condtion_affection_max", 0},
+    {"ending_condtion_money_min", 0},
+    {"ending_condtion_money_max", 0},
+    {"ending_condtion_normal_min", 0},
+    {"ending_condtion_normal_max", 0},
+    {"ending_condtion_important_min", 0},
+    {"ending_condtion_important_max", 0},
+    {"crystal_not_enough", 1},
 };
 
 const char* const kImageAssets[] = {"image_text_store0",    "image_text_prologue0",
