@@ -84,6 +84,12 @@ TEST(ViewsOverWorld, EveryViewAndPanelIsDrawnOverEveryLightAndShadeOfThePlaces) 
     }
   }
   EXPECT_GT(views, 0);
+
+  // The night still darkens the whole world: the places, their touchables and the characters.
+  const eng::SortKey dark = DrawnUnder(*night).front().key;
+  for (const char* path : {"MainGame/ingame/places", "MainGame/ingame/characters"})
+    for (auto& d : DrawnUnder(*root.FindPath(path)))
+      EXPECT_TRUE(Below(d.key, dark)) << d.path << " is drawn over the night";
   // Both panels named in the night's complaint are among them.
   for (const char* path : {"MainGame/ingame/views/views/config", "MainGame/saveslots/save"})
     EXPECT_FALSE(DrawnUnder(*root.FindPath(path)).empty()) << path;
