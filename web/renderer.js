@@ -406,6 +406,20 @@
       }
     }
 
+    // A raster copied at (left, top), pixel for pixel, ending at the column `right`: one column
+    // short of it is left off, and when `last` (the picture's last piece) one column more is
+    // its own last column again.
+    blit(img, left, top, right, last) {
+      const ctx = this.ctx;
+      const cw = Math.min(img.width, right - left);
+      if (cw <= 0) return;
+      ctx.drawImage(img, 0, 0, cw, img.height, left, top, cw, img.height);
+      if (last && left + img.width < right) {
+        ctx.drawImage(img, img.width - 1, 0, 1, img.height, left + img.width, top,
+                      right - left - img.width, img.height);
+      }
+    }
+
     // Local space has y up: move to the rectangle's top edge and flip, so pictures stand upright.
     drawPicture(id, fill, amount, a, b, c, d, tx, ty, x, y, w, h, r, g, bl) {
       const ctx = this.ctx;
@@ -435,21 +449,26 @@
         }
         if (ew > 0 && eh > 0 && !(this.frames < pic.unsteadyUntil)) {
           const left = Math.round(a * x + tx), top = Math.round(d * (y + h) + ty);
+          // Its right edge is rounded on its own, as its neighbour's left edge is: pictures
+          // that meet (the places of a row, their lights) share that pixel column, with neither
+          // a gap nor a doubled column between them, whatever the screen's width.
+          const right = Math.round(a * (x + w) + tx);
           ctx.setTransform(1, 0, 0, 1, 0, 0);
           if (ew <= STRIP) {
-            ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl), left, top);
+            this.blit(this.raster(id, pic, ew, eh, r, g, bl), left, top, right, true);
             return;
           }
           // A wide picture (a place is several screens wide) goes in strips, and only the
           // strips on screen are ever drawn: its first sight costs a screen, not the place.
           if (top >= this.canvas.height || top + eh <= 0) return;
+          const strips = Math.ceil(ew / STRIP);
           const first = Math.max(0, Math.floor(-left / STRIP));
           const last = Math.min(Math.ceil(ew / STRIP), Math.ceil((this.canvas.width - left) / STRIP));
           for (let k = first; k < last; k++) {
-            ctx.drawImage(this.raster(id, pic, ew, eh, r, g, bl, k), left + k * STRIP, top);
+            this.blit(this.raster(id, pic, ew, eh, r, g, bl, k), left + k * STRIP, top, right,
+                      k === strips - 1);
           }
           // The strips beside those on screen, if not made yet, are made while the page is idle.
-          const strips = Math.ceil(ew / STRIP);
           if (last >= 0 && last < strips && !this.rasters.has(rasterKey(id, ew, eh, r, g, bl, last))) {
             this.ahead.push([id, pic, ew, eh, r, g, bl, last]);
           }

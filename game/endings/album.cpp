@@ -88,6 +88,7 @@ void Picture::Connect(eng::Node& trans) {
   for (auto& [name, picture] : m_dic) picture->SetActive(false);
   m_ui_normal = trans.Child(3);
   m_ui_enlargement = trans.Child(4);
+  m_large = m_ui_enlargement ? m_ui_enlargement->Get<s_ending_picture_large>() : nullptr;
   m_credits = trans.Child(5);
   if (m_credits) m_credits->SetActive(false);
   if (m_ui_normal) {
@@ -194,7 +195,13 @@ void Picture::Change_Sex() {
 void Picture::ScaleUP() {
   if (m_ui_normal) m_ui_normal->SetActive(false);
   if (m_ui_enlargement) m_ui_enlargement->SetActive(true);
-  if (m_current) m_current->m_ui.Scale_Up_Picture();
+  if (!m_current) return;
+  if (m_large) {
+    m_current->m_ui.m_position.m_up = m_large->m_position;
+    m_current->m_ui.m_scale.m_up = m_large->m_scale;
+    m_current->m_ui.m_rotation.m_up = m_large->m_rotation;
+  }
+  m_current->m_ui.Scale_Up_Picture();
 }
 
 void Picture::ScaleDown() {
@@ -384,6 +391,12 @@ void s_ending_picture_button::Describe(eng::ScriptDesc<s_ending_picture_button>&
   d.field("m_kind", &s_ending_picture_button::m_kind);
 }
 
+void s_ending_picture_large::Describe(eng::ScriptDesc<s_ending_picture_large>& d) {
+  d.field("m_position", &s_ending_picture_large::m_position);
+  d.field("m_scale", &s_ending_picture_large::m_scale);
+  d.field("m_rotation", &s_ending_picture_large::m_rotation);
+}
+
 void s_ending_picture_button::OnPress() {
   Manager* m = Endings();
   if (!m) return;
@@ -478,6 +491,7 @@ ENG_SCRIPT(s_ending_icon_select_button);
 ENG_SCRIPT(s_ending_nocrystal);
 ENG_SCRIPT(s_ending_icon_select_close);
 ENG_SCRIPT(s_ending_picture_button);
+ENG_SCRIPT(s_ending_picture_large);
 ENG_SCRIPT(s_ending_text_mask);
 ENG_SCRIPT(s_ending_album_close);
 ENG_SCRIPT(s_ending_yes);

@@ -15,6 +15,7 @@ class ScrollArea;
 namespace Ending {
 
 class Data;
+class s_ending_picture_large;
 
 class Album {
  public:
@@ -35,8 +36,9 @@ class Album {
 
 class Picture {
  public:
-  // Children 1 and 2 hold the pictures (named by ending), 3 the normal view, 4 the enlarged one,
-  // 5 the credits.
+  // Children 1 and 2 hold the pictures (named by ending), 3 the normal view, 4 the enlarged one
+  // (whose `s_ending_picture_large`, when it has one, says where an enlarged picture goes), 5 the
+  // credits.
   void Connect(eng::Node& trans);
   eng::Node* Find(const std::string& name) const;
   // Right after an ending is got: in the player's sex; closing it runs the credits.
@@ -62,6 +64,8 @@ class Picture {
   eng::ScrollArea* m_explain = nullptr;
   bool m_isShowCredits = false;
   Data* m_current = nullptr;
+  // The scene's enlarged position, scale and rotation; without it each ending keeps its own.
+  const s_ending_picture_large* m_large = nullptr;
 
  private:
   void SetCurrent(Data& data);
@@ -140,6 +144,17 @@ class s_ending_picture_button : public eng::Script {
   void OnPress() override;
   void OnRelease() override;
   std::string m_kind = "close";
+};
+
+// On the enlarged view: where an enlarged picture goes, in its group's local units (a group of
+// pictures may itself be moved and scaled). Our pictures are landscape, so the scene enlarges them
+// upright to cover the screen.
+class s_ending_picture_large : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_ending_picture_large>& d);
+  eng::Vec3 m_position{12, 0, 0};
+  eng::Vec3 m_scale{1.5f, 1.5f, 1};
+  eng::Vec3 m_rotation{0, 0, 0};
 };
 
 // The story's slow scroll: faster while the finger is down, the skip button once at the end.

@@ -1,6 +1,6 @@
 // A look at an ending in the browser: from the title a direct new game, walked with the skip
 // button held to the first weekend, where the story is ended; then the ending's panel, picture
-// and credits, touched through, back to the title. Screenshots into OUT.
+// (enlarged once and back) and credits, touched through, back to the title. Screenshots into OUT.
 // node tests/browser/look_ending.mjs OUT [ko-KR|ja-JP]
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
@@ -50,9 +50,21 @@ await snap('weekend');
 await tap(select + '/panel/ending');
 await snap('ask');
 await tap(select + '/panel/ask/yes');
+let enlarged = false;
 for (let i = 0; i < 40; i++) {
   await page.waitForTimeout(1500);
   await snap('ending');
+  // The picture once enlarged, then back.
+  if (!enlarged && (await q('MainGame/endings/picture/view/up')).active) {
+    enlarged = true;
+    await tap('MainGame/endings/picture/view/up');
+    await page.waitForTimeout(1500);
+    await snap('picture-enlarged');
+    await tap('MainGame/endings/picture/large/down');
+    await page.waitForTimeout(800);
+    await snap('picture-back');
+    continue;
+  }
   if ((await q('MainGame/mainpage/title')).active) break;
   await page.mouse.click(422, 195);
 }

@@ -325,6 +325,48 @@ async function main() {
       check(r.wrong.length === 0, 'pixels off their stripe: ' + r.wrong.slice(0, 5).join('; '));
     });
 
+    await test('two see-through pictures side by side meet with neither a gap nor a doubled column', async () => {
+      const r = await first.evaluate(async () => {
+        // Two places' lights, half-transparent, the second starting where the first ends, at a
+        // scale and offsets that fall between device pixels (as the walk and odd screens do):
+        // the first picture's width in pixels rounds down (7.37) or up (7.38).
+        const svg = (w) => 'data:image/svg+xml,' + encodeURIComponent(
+            `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="100">` +
+            `<rect width="${w}" height="100" fill="#000" fill-opacity="0.5"/></svg>`);
+        const R = new window.eighteen.renderer.constructor();
+        const canvas = document.createElement('canvas');
+        canvas.width = 900;
+        canvas.height = 40;
+        R.attach(canvas);
+        R.registerPicture(1, 'left', svg(737), 7.37, 1);
+        R.registerPicture(2, 'right', svg(1111), 11.11, 1);
+        R.registerPicture(3, 'left wider', svg(738), 7.38, 1);
+        R.startWaitingPictures();
+        const ready = () => [1, 2, 3].every((i) => R.pictures[i].ready);
+        for (let i = 0; i < 200 && !ready(); i++) await new Promise((ok) => setTimeout(ok, 10));
+        const a = 43.3, seams = [];
+        const ctx = canvas.getContext('2d');
+        for (const [id, w] of [[1, 7.37], [3, 7.38]]) {
+          for (const tx of [0.1, 0.3, 0.45, 0.6, 0.9, 10.45, 123.77]) {
+            // On white (the game's canvas has no alpha of its own): grey where one picture
+            // lies, white in a gap, darker where both do.
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.fillStyle = '#fff';
+            ctx.fillRect(0, 0, 900, 40);
+            R.drawPicture(id, 0, 1, a, 0, 0, -a, tx, a, 0, 0, w, 1, 1, 1, 1);
+            R.drawPicture(2, 0, 1, a, 0, 0, -a, tx, a, w, 0, 11.11, 1, 1, 1, 1);
+            const seam = Math.round(w * a + tx);
+            const px = ctx.getImageData(seam - 3, 5, 6, 1).data;
+            const greys = [0, 1, 2, 3, 4, 5].map((k) => px[k * 4]);
+            if (greys.some((v) => Math.abs(v - greys[0]) > 2)) seams.push(`${w} at ${tx}: ${greys.join(',')}`);
+          }
+        }
+        return {ready: ready(), seams};
+      });
+      check(r.ready, 'the test pictures did not decode');
+      check(r.seams.length === 0, 'greys across the seam: ' + r.seams.join('; '));
+    });
+
     await test('frames that keep coming late lower the resolution; a screen held at 30 Hz does not', async () => {
       const calls = await first.evaluate(() => {
         // Gaps in ms; a negative one is a late frame that drew pictures for the first time.
