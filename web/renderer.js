@@ -30,6 +30,14 @@
     ctx.clip();
   }
 
+  // When this frame began: inside an animation frame the document timeline's time is the
+  // frame's own (the display's beat); the time after this frame's work would add the work's ups
+  // and downs to every gap and make frames of a steady 60 Hz look late.
+  function frameTime() {
+    const t = document.timeline && document.timeline.currentTime;
+    return typeof t === 'number' ? t : performance.now();
+  }
+
   function css(r, g, b, a) {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) +
         ',' + a + ')';
@@ -362,8 +370,8 @@
       this.makeAheadWhenIdle();
       this.startWaitingPictures();
       // Pictures still decoding (the boot's first seconds) are one-off work too.
-      this.pace(performance.now(), this.made !== this.madeAtPace || this.decoding > 0 ||
-                                       this.waiting.length > 0);
+      this.pace(frameTime(), this.made !== this.madeAtPace || this.decoding > 0 ||
+                                 this.waiting.length > 0);
       this.madeAtPace = this.made;
     }
 
