@@ -13,6 +13,31 @@
   const RASTER_BUDGET = 24 * 1024 * 1024;
   const MAX_RASTER = 16 * 1024 * 1024;
 
+  // How much of an item with a fill amount is drawn: 1 the whole of it, 0 nothing.
+  function fillShare(fill, amount) {
+    if (fill === FILL_NONE) return 1;
+    return amount > 0 ? Math.min(1, amount) : 0;
+  }
+
+  // A clip to the part of a (w x h) box a radial fill shows: clockwise from twelve o'clock, in
+  // the box's own space with y down.
+  function clipRadial(ctx, w, h, t) {
+    const cx = w / 2, cy = h / 2, radius = Math.hypot(w, h);
+    ctx.beginPath();
+    ctx.moveTo(cx, cy);
+    ctx.arc(cx, cy, radius, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * t, false);
+    ctx.closePath();
+    ctx.clip();
+  }
+
+  // When this frame began: inside an animation frame the document timeline's time is the
+  // frame's own (the display's beat); the time after this frame's work would add the work's ups
+  // and downs to every gap and make frames of a steady 60 Hz look late.
+  function frameTime() {
+    const t = document.timeline && document.timeline.currentTime;
+    return typeof t === 'number' ? t : performance.now();
+  }
+
   function css(r, g, b, a) {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) +
         ',' + a + ')';
@@ -24,11 +49,19 @@
   // over two windows running, each with some, is too many. Frames that made rasters and longer
   // gaps are one-off work (pictures drawn for the first time, a page back from the background)
   // and do not count.
+  //
+  // Once lowered, a long run of quick windows (20 running, each with at most one late frame:
+  // half a minute at 60 Hz) gives a step back. A device that is slow again at the step it got
+  // back loses it as before, and waits twice as long for the next try (up to 8 times the run):
+  // it tries less and less often instead of swinging between two resolutions.
   const PACE_WINDOW = 90;
   const PACE_LATE = 1.5;
   const PACE_TOO_MANY = 0.08;
   const PACE_SOME = 0.04;
   const PACE_HITCH_MS = 250;
+  const PACE_QUICK = 0.015;
+  const PACE_QUICK_RUN = 20;
+  const PACE_QUICK_RUN_MAX = 8 * PACE_QUICK_RUN;
 
   // Idle time a strip made ahead needs left before the next frame.
   const IDLE_MS = 10;
@@ -87,11 +120,18 @@
       this.lastFrameAt = 0;
       this.quickest = Infinity;
       this.lateShare = 0;  // of the window before
+      this.quickRun = 0;  // quick windows running
+      this.quickNeeded = PACE_QUICK_RUN;  // quick windows running that give a step back
+      this.lowered = 0;  // steps down not yet given back
+      this.lastStep = 0;  // the last step taken: -1 down, 1 up
       this.made = 0;  // rasters made so far, and as of the last frame
       this.madeAtPace = 0;
       this.ahead = [];  // strips beside those on screen: [id, pic, w, h, r, g, b, strip]
       this.idlePending = false;
+      // Pacing's requests to the page, answered false when there was no step to take:
+      // onSlow(median gap) for fewer pixels, onQuick(median gap) for more again.
       this.onSlow = null;
+      this.onQuick = null;
     }
 
     attach(canvas) {
@@ -296,11 +336,9 @@
           p += 3;
           if (ca > 0) this.drawPicture(id, fill, amount, a, b, c, d, tx, ty, x, y, w, h, cr, cg, cb);
         } else if (kind === KIND_RECT) {
-          if (ca > 0) {
-            ctx.setTransform(a, b, c, d, tx, ty);
-            ctx.fillStyle = css(cr, cg, cb, 1);
-            ctx.fillRect(x, y, w, h);
-          }
+          const fill = f[p], amount = f[p + 1];
+          p += 2;
+          if (ca > 0) this.drawRect(fill, amount, a, b, c, d, tx, ty, x, y, w, h, css(cr, cg, cb, 1));
         } else if (kind === KIND_TEXT) {
           const font = f[p], size = f[p + 1], lineHeight = f[p + 2];
           const halign = f[p + 3], valign = f[p + 4], grows = f[p + 5] === 1, nlines = f[p + 6];
@@ -332,8 +370,8 @@
       this.makeAheadWhenIdle();
       this.startWaitingPictures();
       // Pictures still decoding (the boot's first seconds) are one-off work too.
-      this.pace(performance.now(), this.made !== this.madeAtPace || this.decoding > 0 ||
-                                       this.waiting.length > 0);
+      this.pace(frameTime(), this.made !== this.madeAtPace || this.decoding > 0 ||
+                                 this.waiting.length > 0);
       this.madeAtPace = this.made;
     }
 
@@ -354,10 +392,27 @@
       // Two windows running, each with some late frames and together with too many: a moment's
       // load (a page opening, a burst of pictures) is not a slow device.
       const previous = this.lateShare;
+      const median = sorted[sorted.length >> 1];
       this.lateShare = share;
+      this.quickRun = share <= PACE_QUICK ? this.quickRun + 1 : 0;
       if (previous >= PACE_SOME && share >= PACE_SOME && previous + share >= 2 * PACE_TOO_MANY) {
         this.lateShare = 0;
-        if (this.onSlow) this.onSlow(sorted[sorted.length >> 1]);
+        this.quickRun = 0;
+        if (this.onSlow && this.onSlow(median) !== false) {
+          // The step given back was one too many: the next try waits twice as long.
+          if (this.lastStep > 0) this.quickNeeded = Math.min(2 * this.quickNeeded, PACE_QUICK_RUN_MAX);
+          this.lowered++;
+          this.lastStep = -1;
+        }
+      } else if (this.lowered > 0 && this.quickRun >= this.quickNeeded) {
+        this.lateShare = 0;
+        this.quickRun = 0;
+        if (this.onQuick && this.onQuick(median) !== false) {
+          this.lowered--;
+          this.lastStep = 1;
+        } else {
+          this.lowered = 0;  // the page is at its full resolution already
+        }
       }
     }
 
@@ -420,10 +475,31 @@
       }
     }
 
+    // A flat colour, whole or the part its fill amount shows (the same parts as a picture's).
+    drawRect(fill, amount, a, b, c, d, tx, ty, x, y, w, h, color) {
+      const t = fillShare(fill, amount);
+      if (t <= 0) return;
+      const ctx = this.ctx;
+      ctx.setTransform(a, b, c, d, tx, ty);
+      ctx.transform(1, 0, 0, -1, x, y + h);
+      ctx.fillStyle = color;
+      if (t >= 1 || fill === FILL_HORIZONTAL) {
+        ctx.fillRect(0, 0, w * t, h);
+      } else if (fill === FILL_VERTICAL) {
+        ctx.fillRect(0, h * (1 - t), w, h * t);
+      } else if (fill === FILL_RADIAL) {
+        ctx.save();
+        clipRadial(ctx, w, h, t);
+        ctx.fillRect(0, 0, w, h);
+        ctx.restore();
+      }
+    }
+
     // Local space has y up: move to the rectangle's top edge and flip, so pictures stand upright.
     drawPicture(id, fill, amount, a, b, c, d, tx, ty, x, y, w, h, r, g, bl) {
       const ctx = this.ctx;
-      if (fill !== FILL_NONE && amount <= 0) return;
+      const t = fillShare(fill, amount);
+      if (t <= 0) return;
       ctx.setTransform(a, b, c, d, tx, ty);
       ctx.transform(1, 0, 0, -1, x, y + h);
       const pic = this.pictures[id];
@@ -435,7 +511,6 @@
         ctx.fillRect(0, 0, w, h);
         return;
       }
-      const t = fill === FILL_NONE ? 1 : Math.min(1, amount);
       // An upright, unmirrored picture at a steady size is drawn from a raster of exactly its
       // size at whole device pixels: a plain copy of pixels, where anything else is resampled
       // with filtering (which, drawn in software, costs more than everything else in a frame).
@@ -494,14 +569,8 @@
         // Fills from the bottom up.
         ctx.drawImage(img, 0, sh * (1 - t), sw, sh * t, 0, h * (1 - t), w, h * t);
       } else if (fill === FILL_RADIAL) {
-        // Clockwise from twelve o'clock.
         ctx.save();
-        ctx.beginPath();
-        const cx = w / 2, cy = h / 2, radius = Math.hypot(w, h);
-        ctx.moveTo(cx, cy);
-        ctx.arc(cx, cy, radius, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * t, false);
-        ctx.closePath();
-        ctx.clip();
+        clipRadial(ctx, w, h, t);
         ctx.drawImage(img, 0, 0, w, h);
         ctx.restore();
       }

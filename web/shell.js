@@ -44,8 +44,8 @@
         (side) => (parseFloat(style[side]) || 0) * ratio);
   }
 
-  // Lowered step by step when frames keep coming late (see the renderer's pacing), never below
-  // one device pixel per CSS pixel.
+  // Lowered step by step when frames keep coming late and raised again after a long run of quick
+  // ones (see the renderer's pacing), never below one device pixel per CSS pixel.
   const DETAIL_STEPS = [1, 0.75, 0.5];
   let detailStep = 0;
 
@@ -67,16 +67,27 @@
     measureSafeArea(ratio);
   }
 
-  eighteen.renderer.onSlow = (median) => {
-    const before = pixelRatio();
-    while (detailStep + 1 < DETAIL_STEPS.length && pixelRatio() === before) detailStep++;
+  // One step of detail down (by 1) or up (by -1) that changes the canvas, if there is one:
+  // false when there is none (a screen of one device pixel a CSS pixel has no step down).
+  function stepDetail(by, why) {
+    const before = pixelRatio(), was = detailStep;
+    while (pixelRatio() === before && detailStep + by >= 0 && detailStep + by < DETAIL_STEPS.length) {
+      detailStep += by;
+    }
     const after = pixelRatio();
-    if (after === before) return;
-    console.info('[web] frames every ' + median.toFixed(0) + ' ms: drawing at ' + after +
-                 ' device pixels per CSS pixel');
+    if (after === before) {
+      detailStep = was;
+      return false;
+    }
+    console.info('[web] ' + why + ': drawing at ' + after + ' device pixels per CSS pixel');
     eighteen.renderer.dropAllRasters();
     resize();
-  };
+    return true;
+  }
+
+  eighteen.renderer.onSlow = (median) => stepDetail(1, 'frames every ' + median.toFixed(0) + ' ms');
+  eighteen.renderer.onQuick = (median) =>
+    stepDetail(-1, 'frames quick again, every ' + median.toFixed(0) + ' ms');
 
   window.addEventListener('resize', resize);
   window.addEventListener('orientationchange', resize);

@@ -491,7 +491,11 @@ std::string Thousands(long long v) {
   const bool negative = v < 0;
   const unsigned long long mag =
       negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  return (negative ? "-" : "") + Group(std::to_string(mag));
+  // The sign goes first by appending: "-" + a temporary string inserts at the front, which
+  // GCC 12 misreads as an overlapping copy (-Wrestrict).
+  std::string out = negative ? "-" : "";
+  out += Group(std::to_string(mag));
+  return out;
 }
 
 std::optional<int> ParseInt(std::string_view s) {

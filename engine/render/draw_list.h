@@ -36,6 +36,8 @@ struct DrawItem {
   int clip = -1;
   // Picture: index into the sprite manifest (Assets::Sprites()).
   int picture = -1;
+  // Picture and Rect: how much of the item is drawn (0 to 1), from the left (Horizontal), from
+  // the bottom up (Vertical) or clockwise from twelve o'clock (Radial); None draws it whole.
   FillMode fill = FillMode::None;
   float fill_amount = 1;
   // Text: laid-out lines, the font and its size, line height (all in local units).

@@ -78,6 +78,10 @@ void WebRenderBackend::Encode(const DrawList& list, std::vector<float>& out,
       case DrawKind::Picture:
         out.insert(out.end(), {F(item.picture), F(static_cast<int>(item.fill)), item.fill_amount});
         break;
+      case DrawKind::Rect:
+        // A flat colour fills like a picture (the day bar, the settings' progress).
+        out.insert(out.end(), {F(static_cast<int>(item.fill)), item.fill_amount});
+        break;
       case DrawKind::Text:
         out.insert(out.end(), {F(item.font), item.font_size, item.line_height,
                                F(static_cast<int>(item.halign)), F(static_cast<int>(item.valign)),
@@ -88,7 +92,6 @@ void WebRenderBackend::Encode(const DrawList& list, std::vector<float>& out,
           strings.push_back(line.text.c_str());
         }
         break;
-      case DrawKind::Rect:
       case DrawKind::HoleOverlay:
         break;
     }

@@ -18,6 +18,7 @@ constexpr int kHeader = 9;
 constexpr int kClip = 11;
 // An item: kind, clip, xf (6), rect (4), colour (4); then by kind:
 //   Picture: picture, fill mode, fill amount
+//   Rect: fill mode, fill amount
 //   Text: font, size, line height, halign, valign, line count, then (string index, width) a line
 constexpr int kItem = 17;
 }  // namespace cmd

@@ -424,6 +424,111 @@ async function main() {
       check(problems.length === 0, problems.join('; '));
     });
 
+    await test('after a long run of quick frames the resolution steps back up, without swinging', async () => {
+      const r = await first.evaluate(() => {
+        // A device of three levels of detail (0 the full one); `gapsAt(level, window)` gives
+        // each window's 90 gaps. Returns the steps taken, with the window each came in.
+        const run = (windows, gapsAt) => {
+          const R = new window.eighteen.renderer.constructor();
+          let level = 0, w = 0;
+          const steps = [];
+          R.onSlow = () => level < 2 && (steps.push('down@' + w), ++level, true);
+          R.onQuick = () => level > 0 && (steps.push('up@' + w), --level, true);
+          let t = 1000;
+          R.pace(t);
+          for (; w < windows; w++) {
+            for (const g of gapsAt(level, w)) R.pace((t += g));
+          }
+          return steps;
+        };
+        const smooth = Array(90).fill(16.7);
+        const late = (n) => smooth.map((g, i) => (i < n ? 33.3 : g));
+        const mixed = smooth.map((g, i) => (i % 2 ? 33.3 : g));
+        const slowThenQuick = (quick) => (level, w) => (w >= 1 && w < 5 ? mixed : quick(w));
+        // Slow at full detail, quick a step below: the windows between a step down and the next
+        // try up.
+        const swing = run(600, (level) => (level === 0 ? mixed : smooth));
+        const waits = [];
+        for (let i = 1; i < swing.length; i++) {
+          if (swing[i].startsWith('up')) waits.push(+swing[i].slice(3) - +swing[i - 1].slice(5));
+        }
+        return {
+          // Four slow windows take two steps down; windows with one late frame each are quick.
+          back: run(50, slowThenQuick(() => late(1))).join(' '),
+          // A window with two late frames starts the run again.
+          interrupted: run(45, slowThenQuick((w) => (w === 15 ? late(2) : smooth))).join(' '),
+          full: run(60, () => smooth).join(' '),
+          waits: waits.join(' '),
+        };
+      });
+      check(r.back === 'down@2 down@4 up@24 up@44', 'after slow windows, quick ones: ' + r.back);
+      check(r.interrupted === 'down@2 down@4 up@35', 'a run broken by late frames: ' + r.interrupted);
+      check(r.full === '', 'stepped from full detail: ' + r.full);
+      check(r.waits === '20 40 80 160 160',
+            'a device slow at full detail waited ' + r.waits + ' windows between tries');
+
+      // On the page: each step back raises the canvas again, up to the full 2 device pixels.
+      const steps = await first.evaluate(async () => {
+        const R = window.eighteen.renderer;
+        const canvas = document.getElementById('screen');
+        const ratio = () => canvas.width / canvas.clientWidth;
+        while (R.onSlow(40) !== false);
+        const out = [ratio()];
+        const answers = [];
+        for (let i = 0; i < 3; i++) {
+          answers.push(R.onQuick(16));
+          out.push(ratio());
+        }
+        await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+        return {out, answers};
+      });
+      check(steps.out.join(' ') === '1 1.5 2 2', 'pixel ratios ' + steps.out.join(' → '));
+      check(steps.answers.join(' ') === 'true true false', 'answers ' + steps.answers.join(' '));
+      check(problems.length === 0, problems.join('; '));
+    });
+
+    await test('a fill amount draws its share of a flat colour and of a picture', async () => {
+      const r = await first.evaluate(async () => {
+        const R = new window.eighteen.renderer.constructor();
+        const canvas = document.createElement('canvas');
+        canvas.width = 400;
+        canvas.height = 300;
+        R.attach(canvas);
+        const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="50">' +
+            '<rect width="300" height="50" fill="rgb(0,0,255)"/></svg>';
+        R.registerPicture(1, 'bar', 'data:image/svg+xml,' + encodeURIComponent(svg), 3, 0.5);
+        R.startWaitingPictures();
+        for (let i = 0; i < 200 && !R.pictures[1].ready; i++) await new Promise((ok) => setTimeout(ok, 10));
+        // Rows of a bar 3 x 0.5 units at 100 px a unit, y up, its left edge at x = 50: kind,
+        // fill mode (1 horizontal, 2 vertical) and amount. Pictures come out blue, rects red.
+        const rows = [[1, 1, 0.25], [1, 1, 0.75], [0, 1, 0.5], [1, 2, 0.5], [1, 1, 0]];
+        const f = [400, 300, 1, 1, 1, 1, 1, 0, rows.length];
+        rows.forEach(([kind, fill, amount], i) => {
+          f.push(kind, -1, 100, 0, 0, -100, 50, 55 + i * 55, 0, 0, 3, 0.5, 1, kind ? 0 : 1, kind ? 0 : 1, 1);
+          if (kind === 0) f.push(1);
+          f.push(fill, amount);
+        });
+        R.submit(f, []);
+        const px = canvas.getContext('2d').getImageData(0, 0, 400, 300).data;
+        const coloured = (x, y) => px[(y * 400 + x) * 4 + 1] < 128;
+        return rows.map((row, i) => {
+          const bottom = 55 + i * 55;
+          let across = 0, up = 0;
+          for (let x = 0; x < 400; x++) across += coloured(x, bottom - 2);
+          for (let y = bottom - 54; y < bottom + 1; y++) up += coloured(60, y);
+          return {across, up};
+        });
+      });
+      const [quarter, threeQuarters, picture, vertical, none] = r;
+      const near = (v, want) => Math.abs(v - want) <= 2;
+      check(near(quarter.across, 75) && near(threeQuarters.across, 225),
+            'a flat bar at 25 % and 75 % drew ' + quarter.across + ' and ' + threeQuarters.across + ' px of 300');
+      check(near(picture.across, 150), 'a picture at 50 % drew ' + picture.across + ' px of 300');
+      check(near(vertical.up, 25) && near(vertical.across, 300),
+            'a bar filled upward to 50 % drew ' + vertical.across + ' x ' + vertical.up + ' px of 300 x 50');
+      check(none.across === 0, 'a bar at 0 % drew ' + none.across + ' px');
+    });
+
     let second = null;
     await test('a second tab says the game is open in another tab and waits', async () => {
       check(booted, 'the first tab did not start the game');
@@ -597,6 +702,28 @@ async function main() {
           await page.mouse.click(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
           await page.waitForTimeout(400);
         };
+        // How many device pixels of a bar's row are drawn in the colour of its left end: the
+        // share of the bar its fill shows, whatever dims the screen over it.
+        const drawnShare = async (p) => {
+          const n = await node(p);
+          check(n && n.active && n.pixels, 'no bar at ' + p);
+          return page.evaluate((b) => {
+            const c = document.getElementById('screen');
+            const x0 = Math.ceil(b.x), w = Math.floor(b.w), y = Math.round(b.y + b.h / 2);
+            const row = c.getContext('2d').getImageData(x0, y, w, 1).data;
+            const at = (x) => [row[x * 4], row[x * 4 + 1], row[x * 4 + 2]];
+            const ink = at(2);
+            let drawn = 0;
+            for (let x = 0; x < w; x++) {
+              if (at(x).every((v, k) => Math.abs(v - ink[k]) <= 12)) drawn++;
+            }
+            return {drawn, width: w};
+          }, n.pixels);
+        };
+        // Day 1 of 18: a bar a little over 5 % full, in the top bar and in the settings.
+        const nearDay1 = (m) => Math.abs(m.drawn - m.width / 18) <= 3;
+        const dayBar = await drawnShare('MainGame/ingame/views/overlay/topbar/timebar');
+        check(nearDay1(dayBar), 'the day bar draws ' + dayBar.drawn + ' of ' + dayBar.width + ' px on day 1');
         const config = 'MainGame/ingame/views/views/config';
         // The opening walk holds the settings button until the player is in.
         const end = Date.now() + 20000;
@@ -606,6 +733,9 @@ async function main() {
         }
         check((await node(config)).active, 'the settings did not open');
         await page.screenshot({path: join(screenshots, 'settings.png')});
+        const progress = await drawnShare(config + '/panel/process/fill');
+        check(nearDay1(progress),
+              'the settings\' progress draws ' + progress.drawn + ' of ' + progress.width + ' px on day 1');
         await tapNode(config + '/panel/save');
         await tapNode('MainGame/saveslots/save/1');
         check(!(await node('MainGame/saveslots/save')).active, 'the save panel stays open');
