@@ -109,7 +109,8 @@ class Loader {
   bool CheckAttrs(const std::string& file, const XmlNode& n, std::set<std::string> allowed) {
     for (auto& [k, v] : n.attrs())
       if (!allowed.count(k))
-        return Fail(file, n.Line(), "<" + n.name() + "> has no attribute '" + k + "'");
+        return Fail(file, n.Line(),
+                    std::string("<").append(n.name()) + "> has no attribute '" + k + "'");
     return true;
   }
 

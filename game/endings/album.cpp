@@ -54,7 +54,7 @@ void Album::Connect(eng::Node& trans) {
     m_current_count = LabelOf(counts->Child(0));
     m_total_count = LabelOf(counts->Child(1));
   }
-  if (m_total_count) m_total_count->text = "/" + std::to_string(GetTotal());
+  if (m_total_count) m_total_count->text = std::string("/").append(std::to_string(GetTotal()));
   trans.SetActive(false);
 }
 

@@ -25,7 +25,7 @@ void CheckData::Rebuild() {
   if (m_endings)
     for (const auto& e : *m_endings) {
       m_string += e->CallName() + " : ";  // the name a player reads; the keys stay in the record
-      for (const auto& c : e->m_condition.m_datas) m_string += " " + c->ToString();
+      for (const auto& c : e->m_condition.m_datas) (m_string += " ") += c->ToString();
       m_string += "\n\n";
     }
   Fit();
@@ -168,7 +168,7 @@ std::string Manager::StateJson() const {
   json += ",\"met\":[";
   if (info)
     for (size_t i = 0; i < info->m_met.size(); ++i)
-      json += (i ? "," : "") + JsonQuote(info->m_met[i]);
+      (json += i ? "," : "") += JsonQuote(info->m_met[i]);
   const char* page = "none";
   GameUI::BlackHole* hole = GameUI::BlackHole::Instance();
   if (m_credits && m_credits->ActiveSelf())
@@ -187,7 +187,7 @@ std::string Manager::StateJson() const {
   bool first = true;
   for (const auto& d : m_datas) {
     if (!d->m_ui.IsActive()) continue;
-    json += (first ? "" : ",") + JsonQuote(d->m_name);
+    (json += first ? "" : ",") += JsonQuote(d->m_name);
     first = false;
   }
   json += "]}";

@@ -352,7 +352,8 @@ std::string Manager::StateJson() const {
                     ",\"new\":" + std::to_string(m_newCount) +
                     ",\"compensation\":" + std::to_string(m_solatium.Value);
   for (const auto& data : m_list) {
-    out += "," + eng::text::JsonQuote(data->m_name) + ":{\"state\":\"" + StateName(data->m_state) +
+    out += ",";
+    out += eng::text::JsonQuote(data->m_name) + ":{\"state\":\"" + StateName(data->m_state) +
            "\",\"consulted\":" + (data->m_isCunsulted ? "true" : "false") + "}";
   }
   return out + "}";

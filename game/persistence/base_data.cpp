@@ -68,7 +68,7 @@ Manager::~Manager() {
 std::string Manager::StateJson() const {
   auto list = [](const auto& items, auto text) {
     std::string out = "[";
-    for (const auto& item : items) out += (out.size() > 1 ? "," : "") + text(item);
+    for (const auto& item : items) (out += out.size() > 1 ? "," : "") += text(item);
     return out + "]";
   };
   auto str = [](const std::string& s) { return Save::JsonString(s); };

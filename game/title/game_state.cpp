@@ -57,7 +57,7 @@ std::string DayField(const char* key) {
   if (k == "weekend") return Bool(s.IsWeekend());
   if (k == "row") {
     std::string row = "[";
-    for (const std::string& name : f->RowNames()) row += (row.size() > 1 ? "," : "") + Str(name);
+    for (const std::string& name : f->RowNames()) (row += row.size() > 1 ? "," : "") += Str(name);
     return row + "]";
   }
   static const char* kModes[] = {"nothing", "force", "timer"};

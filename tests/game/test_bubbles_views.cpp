@@ -43,8 +43,8 @@ TEST(ViewManager, MissingNodesLeaveViewsThatDoNothing) {
   placeholders.AddChild("free");
   eng::Node* overlay = placeholders.AddChild("overlay");
   eng::Node* group = placeholders.AddChild("views");
-  for (int i = 0; i < 5; ++i) overlay->AddChild("o" + std::to_string(i));
-  for (int i = 0; i < 22; ++i) group->AddChild("v" + std::to_string(i));
+  for (int i = 0; i < 5; ++i) overlay->AddChild(std::string("o").append(std::to_string(i)));
+  for (int i = 0; i < 22; ++i) group->AddChild(std::string("v").append(std::to_string(i)));
   eng::Node bare("ui");
   for (eng::Node* root : {&placeholders, &bare}) {
     GameUI::Manager views;

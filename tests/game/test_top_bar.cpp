@@ -57,7 +57,8 @@ TEST_F(TopBarTest, WeekAndDayDisplay) {
   EXPECT_FLOAT_EQ(bar->m_timeBar->fill_amount, 0.5f);
   EXPECT_EQ(bar->m_timeText->text, "50%");
   // The activity label starts with a blank: the day part is always empty.
-  EXPECT_EQ(bar->m_info.Label(), " " + Code("time_morning") + " : " + Code("ui_top_move"));
+  EXPECT_EQ(bar->m_info.Label(),
+            std::string(" ").append(Code("time_morning")) + " : " + Code("ui_top_move"));
 }
 
 TEST_F(TopBarTest, MoneyCountsUpAndFallsAtOnce) {
