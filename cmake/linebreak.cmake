@@ -2,7 +2,7 @@
 # (tools/linebreak, installed by tools/setup/deps.sh) so that the native and web builds break
 # lines alike. Gives EIGHTEEN_PHRASE_TABLE, the generated file, and its folder on eng's path.
 find_program(EIGHTEEN_NODE NAMES node nodejs)
-set(linebreak_dir ${CMAKE_SOURCE_DIR}/tools/linebreak)
+set(linebreak_dir ${CMAKE_CURRENT_LIST_DIR}/../tools/linebreak)
 set(linebreak_model ${linebreak_dir}/node_modules/budoux/dist/data/models/ja.js)
 if(NOT EIGHTEEN_NODE OR NOT EXISTS ${linebreak_model})
   message(FATAL_ERROR "linebreak: Node.js and the budoux package are needed to make the Japanese "
