@@ -88,8 +88,23 @@ bool Inseparable(char32_t a, char32_t b) {
 enum class Break : uint8_t {
   None,    // never here
   Char,    // between characters of a Japanese phrase: only when the phrase is longer than a line
+  Script,  // inside such a phrase where katakana meets other letters: a compound's seam
   Phrase,  // after spaces, or at a Japanese phrase boundary
 };
+
+// Katakana meeting kanji or hiragana inside one phrase: the seam of a compound the phrase model
+// keeps whole ("エンディング条件", "読み込みエラー"). Kanji meeting hiragana is not one: that is
+// a word and its endings ("起こさない").
+bool CompoundSeam(char32_t a, char32_t b) {
+  auto katakana = [](char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF);
+  };
+  auto letter = [&](char32_t c) {
+    return katakana(c) || (c >= 0x3041 && c <= 0x3096) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+  };
+  return letter(a) && letter(b) && katakana(a) != katakana(b);
+}
 
 // Breaks come after a run of spaces (so spaces stay on the line that ends and are trimmed
 // there) or at boundaries of Japanese text.
@@ -104,7 +119,12 @@ std::vector<Break> BreakOpportunities(const std::u32string& s) {
     }
     if (NoBreakBefore(s[i]) || NoBreakAfter(s[i - 1]) || Inseparable(s[i - 1], s[i])) continue;
     if (!japanese || !(IsJapanese(s[i - 1]) || IsJapanese(s[i]))) continue;
-    at[i] = PhraseBoundary(s, i) ? Break::Phrase : Break::Char;
+    if (PhraseBoundary(s, i))
+      at[i] = Break::Phrase;
+    else if (CompoundSeam(s[i - 1], s[i]))
+      at[i] = Break::Script;
+    else
+      at[i] = Break::Char;
   }
   return at;
 }
@@ -141,21 +161,22 @@ void BreakParagraph(const std::u32string& s, float max_width, const AdvanceFn& a
   std::vector<float> adv(s.size());
   for (size_t i = 0; i < s.size(); ++i) adv[i] = advance(s[i]);
 
-  // Greedy: each line ends at the last phrase break that fits, else the last character break,
-  // else (a word longer than a line) right where it overflows.
+  // Greedy: each line ends at the last phrase break that fits, else the last change of script,
+  // else the last character break, else (a word longer than a line) right where it overflows.
   std::vector<size_t> starts;
   size_t start = 0;
   while (start < s.size()) {
     starts.push_back(start);
-    size_t phrase = start, chr = start, brk = s.size();
+    size_t phrase = start, script = start, chr = start, brk = s.size();
     float width = 0;
     for (size_t i = start; i < s.size(); ++i) {
       if (i > start && at[i] == Break::Phrase) phrase = i;
+      if (i > start && at[i] >= Break::Script) script = i;
       if (i > start && at[i] != Break::None) chr = i;
       width += adv[i];
       // Spaces may hang past the edge; only a visible character forces a break.
       if (!IsBreakSpace(s[i]) && width > limit && i > start) {
-        brk = phrase > start ? phrase : chr > start ? chr : i;
+        brk = phrase > start ? phrase : script > start ? script : chr > start ? chr : i;
         // Even a word split where it overflows keeps its closing marks with it.
         if (brk == i)
           while (brk > start + 1 && (NoBreakBefore(s[brk]) || NoBreakAfter(s[brk - 1]))) --brk;
@@ -189,6 +210,7 @@ void BreakParagraph(const std::u32string& s, float max_width, const AdvanceFn& a
   for (size_t k = 0; k < starts.size(); ++k) {
     const size_t end = k + 1 < starts.size() ? starts[k + 1] : s.size();
     out.push_back(MakeLine(s, starts[k], end, advance));
+    out.back().split = end < s.size() && at[end] < Break::Script;
   }
 }
 

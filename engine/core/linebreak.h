@@ -12,8 +12,9 @@ namespace eng::text {
 using AdvanceFn = std::function<float(char32_t cp)>;
 
 struct BrokenLine {
-  std::string text;  // UTF-8, without the break character and without trailing spaces
-  float width = 0;   // sum of the advances of `text`
+  std::string text;    // UTF-8, without the break character and without trailing spaces
+  float width = 0;     // sum of the advances of `text`
+  bool split = false;  // ends inside a word, or inside a phrase but at no change of script
 };
 
 // Breaks `utf8` into lines no wider than `max_width` (max_width <= 0: no wrapping).
@@ -22,7 +23,8 @@ struct BrokenLine {
 // - Korean and Latin text breaks at spaces; a word longer than a line breaks between
 //   characters (syllables).
 // - Japanese breaks at phrase boundaries (a phrase model made at build time from budoux's
-//   Japanese model); between other characters only where a phrase is longer than the line.
+//   Japanese model); inside a phrase longer than the line, where katakana meets kanji or
+//   hiragana ("エンディング/条件"), else between any other characters.
 // - Never before closing punctuation, small kana and marks that lean on what precedes them
 //   (、。，．・：；？！ー々〜）」』】〉》〕］｝〙〗, small
 //   ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ, ASCII ) ] } , . ! ? : ;), never after opening

@@ -42,11 +42,17 @@ text::AdvanceFn AdvanceFor(int font, float size) {
 
 namespace {
 
-std::vector<DrawLine> BreakAt(const std::string& text, float width, int font, float size) {
+// `split` tells whether a word or phrase had to be cut across lines.
+std::vector<DrawLine> BreakAt(const std::string& text, float width, int font, float size,
+                              bool& split) {
   auto lines = text::BreakLines(text, width, AdvanceFor(font, size));
   std::vector<DrawLine> out;
   out.reserve(lines.size());
-  for (auto& l : lines) out.push_back({std::move(l.text), l.width});
+  split = false;
+  for (auto& l : lines) {
+    split = split || l.split;
+    out.push_back({std::move(l.text), l.width});
+  }
   return out;
 }
 
@@ -69,11 +75,27 @@ const std::vector<DrawLine>& Label::Layout() const {
     return static_cast<float>(lines.size()) * LineHeightAt(s) <= size.y * (1 + 1e-5f);
   };
   float drawn = font_size;
-  std::vector<DrawLine> lines = BreakAt(text, max_width, font, drawn);
+  bool split = false;
+  std::vector<DrawLine> lines = BreakAt(text, max_width, font, drawn, split);
+  // A label that shrinks would rather be smaller than cut a word ("エンディン/グ条件"); when
+  // even the smallest size cuts one, it keeps the largest size that fitted with the cut.
+  const bool avoid_cuts = fit == LabelFit::Shrink;
+  float cut_size = 0;
+  std::vector<DrawLine> cut_lines;
   // One step is 1 unit (a pixel at design size): each step breaks the text anew.
-  while (!text.empty() && !fits(lines, drawn) && drawn > min_font_size) {
+  while (!text.empty() && drawn > min_font_size) {
+    const bool fitted = fits(lines, drawn);
+    if (fitted && !(avoid_cuts && split)) break;
+    if (fitted && cut_size == 0) {
+      cut_size = drawn;
+      cut_lines = lines;
+    }
     drawn = std::max(min_font_size, drawn - 1);
-    lines = BreakAt(text, max_width, font, drawn);
+    lines = BreakAt(text, max_width, font, drawn, split);
+  }
+  if (split && cut_size > 0) {
+    drawn = cut_size;
+    lines = std::move(cut_lines);
   }
   c.lines = std::move(lines);
   c.drawn_size = drawn;
@@ -125,7 +147,8 @@ float Label::PreferredWidth() const {
 float Label::PreferredHeight() const {
   if (text.empty()) return 0;
   const float max_width = wrap ? size.x : 0;
-  return static_cast<float>(BreakAt(text, max_width, font, font_size).size()) * LineHeight();
+  bool split = false;
+  return static_cast<float>(BreakAt(text, max_width, font, font_size, split).size()) * LineHeight();
 }
 
 Vec3 Collider::Centre() const {

@@ -165,11 +165,13 @@ TEST(LineBreak, EveryContentLineKeepsTheRules) {
             for (size_t i = 0; i < lines.size(); ++i) {
               const std::u32string l = ToU32(lines[i].text);
               ASSERT_FALSE(l.empty()) << FromU32(p);
-              if (i > 0)
+              if (i > 0) {
                 EXPECT_EQ(no_start.find(l.front()), std::u32string::npos)
                     << FromU32(p) << " @" << width;
-              if (i + 1 < lines.size())
+              }
+              if (i + 1 < lines.size()) {
                 EXPECT_EQ(no_end.find(l.back()), std::u32string::npos) << lines[i].text;
+              }
               if (i + 1 < lines.size() && japanese) {
                 // The break sits at a phrase boundary, or inside a phrase wider than the line.
                 size_t at = joined.size() + l.size(), from = 0;
@@ -204,6 +206,32 @@ TEST(LineBreak, EveryContentLineKeepsTheRules) {
     }
   }
   EXPECT_GT(seen, 1000u) << "the content tables were not found";
+}
+
+// A phrase longer than its line is cut where katakana meets other letters before anywhere else, and
+// never between a kanji and its kana endings while such a seam exists; the line says whether it
+// was cut inside a word.
+TEST(LineBreak, ALongPhraseBreaksAtItsCompoundSeam) {
+  struct Case {
+    std::string text;
+    float width;
+    Lines want;
+    bool split;  // of the first line
+  } cases[] = {
+      {"エンディング条件", 60, {"エンディング", "条件"}, false},
+      {"条件エンディング", 60, {"条件", "エンディング"}, false},
+      {"エンディング条件", 40, {"エンディ", "ング条件"}, true},  // the seam is past the line
+      {"読み込みエラー", 60, {"読み込み", "エラー"}, false},
+      {"コーヒー豆", 40, {"コーヒー", "豆"}, false},  // after the long mark
+      {"起こさない", 30, {"起こさ", "ない"}, true},   // no seam: a plain cut, and said so
+  };
+  for (const auto& c : cases) {
+    const auto lines = BreakLines(c.text, c.width, kAdvance);
+    EXPECT_EQ(Texts(lines), c.want) << c.text;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().split, c.split) << c.text;
+    EXPECT_FALSE(lines.back().split) << c.text;
+  }
 }
 
 TEST(LineBreak, PhrasesOfTheModel) {

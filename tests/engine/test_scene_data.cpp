@@ -263,6 +263,8 @@ TEST(Labels, ShrinkToFitTheirRectangle) {
     <node name="tall"><label text="가나다 라마바" size="40" rect="130 60"/></node>
     <node name="grows"><label text="가나다 라마바" size="40" rect="130 60" fit="grow"/></node>
     <node name="small"><label text="엔딩 보기 엔딩 보기" size="30" rect="100 40"/></node>
+    <node name="uncut"><label text="가나다라마" size="40" rect="180 120"/></node>
+    <node name="cut"><label text="가나다라마바사아" size="40" rect="180 120"/></node>
   </scene>)"));
   ASSERT_TRUE(h.Ok()) << h.Error();
   struct Case {
@@ -275,6 +277,8 @@ TEST(Labels, ShrinkToFitTheirRectangle) {
       {"oneline", 32, 1},                      // no wrapping: only the size can give
       {"tall", 32, 2},  // two lines of 40 are 100 high; of 32, 80 high: still the floor
       {"grows", 40, 2},   {"small", 30, 4},  // already under the floor: left as written
+      {"uncut", 36, 1},  // two lines at 40 would cut the word: smaller, whole, on one
+      {"cut", 40, 2},    // cut even at 32: it keeps its size and takes the cut
   };
   h.Frames(1);
   for (const auto& c : cases) {

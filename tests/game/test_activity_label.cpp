@@ -32,7 +32,7 @@ struct ActivityLabel : ::testing::Test {
   // The midnight text carries its own activity after a comma; the time part is shown.
   static std::string Expect(const char* time, const std::string& activity) {
     std::string t = Code(time);
-    return " " + t.substr(0, t.find(',')) + " : " + activity;
+    return std::string(" ").append(t, 0, t.find(',')) + " : " + activity;
   }
 };
 

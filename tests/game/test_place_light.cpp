@@ -64,7 +64,9 @@ TEST_F(PlaceLight, APlaceLaidOutTakesTheTimeOfDay) {
       p->Init_First();
       h.Frames(1);
       EXPECT_EQ(Light(place), c.light);
-      if (std::string(place) == "bed") EXPECT_EQ(DayWindow(), c.dayWindow);
+      if (std::string(place) == "bed") {
+        EXPECT_EQ(DayWindow(), c.dayWindow);
+      }
       p->Close();
     }
   }
