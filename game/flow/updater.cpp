@@ -31,7 +31,7 @@ void s_Update::Awake() {
 
 // A touch on the empty background: nothing there to act.
 void s_Update::OnPress() {
-  if (Cursor* c = Cursor::Instance()) c->X("nothing");
+  if (Cursor* c = Cursor::Instance()) c->X(TextData::Manager::Instance().Code("literal_nothing"));
 }
 
 void s_Update::GameStart() {

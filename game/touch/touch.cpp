@@ -326,7 +326,7 @@ void s_touch::OnPress() {
     } else if (p && p->m_situation.IsDate()) {
       if (cursor) cursor->X(Touch::CodeText("touch_date"));
     } else if (cursor) {
-      cursor->T("not now");
+      cursor->T(Touch::CodeText("literal_not_now"));
     }
     return;
   }

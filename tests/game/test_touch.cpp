@@ -93,7 +93,7 @@ TEST_F(TouchTest, PressIsRefusedByTheQueueTheTimeAndTheSituation) {
   struct Case {
     const char* what;
     std::function<void(TouchTest&)> set;
-    std::string mark;  // "<animation>:<code text key>" or the literal
+    std::string mark;  // "<animation>:<code text key>"
   };
   const std::vector<Case> cases = {
       {"busy queue", [](TouchTest& t) { t.Hold(); }, "x:touch_wait"},
@@ -102,7 +102,7 @@ TEST_F(TouchTest, PressIsRefusedByTheQueueTheTimeAndTheSituation) {
        "x:touch_midnight"},
       {"home date", [](TouchTest& t) { t.player->m_situation.DateIn(); }, "x:touch_date"},
       {"outing", [](TouchTest& t) { t.player->m_situation.DatePark(); }, "x:touch_date"},
-      {"at work", [](TouchTest& t) { t.player->m_situation.Work(); }, "t:not now"},
+      {"at work", [](TouchTest& t) { t.player->m_situation.Work(); }, "t:literal_not_now"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +114,7 @@ TEST_F(TouchTest, PressIsRefusedByTheQueueTheTimeAndTheSituation) {
     ASSERT_TRUE(h.Press(Path("bed", "mcloth")));
     h.Release(Path("bed", "mcloth"));
     std::string key = c.mark.substr(2);
-    std::string want = c.mark.substr(0, 2) + (key == "not now" ? key : Code(key.c_str()));
+    std::string want = c.mark.substr(0, 2) + Code(key.c_str());
     EXPECT_EQ(Mark(), want);
     Touch::Data* cloth = touch->Get("bed", "mcloth");
     EXPECT_FALSE(cloth->m_isTouched);
@@ -134,7 +134,7 @@ TEST_F(TouchTest, OncePerPeriodThenNotNowUntilTheNextPeriod) {
             std::string::npos);
 
   ASSERT_TRUE(h.Tap(Path("bed", "mcloth")));
-  EXPECT_EQ(Mark(), "t:not now");
+  EXPECT_EQ(Mark(), "t:" + Code("literal_not_now"));
 
   bed.CreateTouchs();  // evening, morning or a fresh lay-out
   EXPECT_FALSE(cloth->m_isTouched);
@@ -249,7 +249,7 @@ TEST_F(TouchTest, LoadedGameRestoresTouchedFlagsAndDisplayCodes) {
   eng::Node* bedNode = touch->Get("bed", "bed")->gameObject();
   EXPECT_EQ(bedNode->Get<eng::Animator>()->Current(), "both");
   ASSERT_TRUE(h.Tap(Path("bed", "mcloth")));
-  EXPECT_EQ(Mark(), "t:not now");
+  EXPECT_EQ(Mark(), "t:" + Code("literal_not_now"));
 }
 
 // ---- the bed and the player in it -------------------------------------------------------------

@@ -49,11 +49,11 @@ const char* const kCodeKeys[] = {
     "ending_condtion_important_max", "crystal_not_enough", "config_to_title_ask",
     // texts that would otherwise show as Korean literals
     "literal_no_solatium", "literal_error", "literal_none", "literal_no_ending",
-    "literal_blank_name", "literal_test_name", "cloud_err_request_timeout",
-    "cloud_err_request_internal", "cloud_err_request_auth", "cloud_err_request_input",
-    "cloud_err_save_timeout", "cloud_err_save_internal", "cloud_err_save_auth",
-    "cloud_err_save_input", "cloud_err_read_timeout", "cloud_err_read_internal",
-    "cloud_err_read_auth", "cloud_err_read_input", "cloud_err_read"};
+    "literal_blank_name", "literal_test_name", "literal_not_now", "literal_nothing",
+    "cloud_err_request_timeout", "cloud_err_request_internal", "cloud_err_request_auth",
+    "cloud_err_request_input", "cloud_err_save_timeout", "cloud_err_save_internal",
+    "cloud_err_save_auth", "cloud_err_save_input", "cloud_err_read_timeout",
+    "cloud_err_read_internal", "cloud_err_read_auth", "cloud_err_read_input", "cloud_err_read"};
 
 // Format texts and the highest argument index each is given.
 const std::map<std::string, int, std::less<>> kFormatKeys = {
