@@ -357,7 +357,7 @@ void SceneMove::_tutorialPlayer() {
   Player::Manager* player = ThePlayer();
   if (player && player->MoveForward(move_speed, 0)) return;
   m_event = nullptr;
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("StartTutorial");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::StartTutorial);
   if (H().waitTutorial) H().waitTutorial();
 }
 
@@ -365,7 +365,7 @@ void SceneMove::_endingPartner() {
   Partner::Manager* partner = ThePartner();
   if (partner && partner->MoveForward(move_speed, m_partner_pos)) return;
   if (partner) partner->m_location.SleepAloneInBed();
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("EndingPartner");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::EndingPartner);
   initSpeed();
   m_event = nullptr;
   // The player's last line and the walk out follow as steps.

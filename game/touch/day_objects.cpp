@@ -482,7 +482,7 @@ void s_bed_self::wakeup() {
     if (Touch::Data* self = touches->Get("bed", "self")) self->Show(false);
     if (auto* bed = touches->GetAs<Touch::Bed>("bed", "bed")) bed->Idle();
   }
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("Morning");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::Morning);
 }
 
 void s_ingame_wall::Describe(eng::ScriptDesc<s_ingame_wall>& d) {

@@ -621,12 +621,12 @@ eng::Routine s_ui_bubbletalk::Typing(int kind) {
   switch (kind) {
     case kTalk:
       speech->Off();
-      GameUI::Release("BubbleTalk");
+      GameUI::Release(Action::Kind::BubbleTalk);
       break;
     case kFail:
       speech->Off();
       if (auto& hook = GameUI::Hooks::Get().failTalkEnded) hook();
-      GameUI::Release("MiniGame_Fail");
+      GameUI::Release(Action::Kind::MiniGame_Fail);
       break;
     default:
       if (auto& hook = GameUI::Hooks::Get().movingTalkNext) hook();
@@ -691,10 +691,10 @@ eng::Routine s_ui_think::Typing(int kind) {
     case kThink:
       think.Off();
       views->m_highlight.Off();
-      GameUI::Release("Thinking");
+      GameUI::Release(Action::Kind::Thinking);
       break;
     case kFight:
-      GameUI::Release("EndFight");
+      GameUI::Release(Action::Kind::EndFight);
       think.Off();
       break;
     default:
@@ -792,12 +792,12 @@ void s_ui_affection_down::OnRelease() {
 
 void s_ui_item_yes::OnRelease() {
   if (GameUI::Manager* views = Views()) views->m_bubbleItem.Yes();
-  GameUI::Release("BubbleItem");
+  GameUI::Release(Action::Kind::BubbleItem);
 }
 
 void s_ui_item_no::OnRelease() {
   if (GameUI::Manager* views = Views()) views->m_bubbleItem.No();
-  GameUI::Release("BubbleItem");
+  GameUI::Release(Action::Kind::BubbleItem);
 }
 
 void s_ui_item_anim::OnPress() {

@@ -11,17 +11,17 @@ namespace {
 
 std::vector<std::string> g_runs;
 
-class Quick : public Action::iData {
+class Quick : public Action::Step<Quick> {
  public:
-  ACTION_KIND(Quick)
+  static constexpr const char* kName = "Quick";
   explicit Quick(std::string tag) : m_tag(std::move(tag)) {}
   void Do() override { g_runs.push_back(m_tag); }
   std::string m_tag;
 };
 
-class Holding : public Action::iData {
+class Holding : public Action::Step<Holding> {
  public:
-  ACTION_KIND(Holding)
+  static constexpr const char* kName = "Holding";
   void Do() override {
     g_runs.push_back("holding");
     isWait = true;
@@ -29,9 +29,9 @@ class Holding : public Action::iData {
 };
 
 // A step that queues a follow-up, as a morning queues the wake-up.
-class Chaining : public Action::iData {
+class Chaining : public Action::Step<Chaining> {
  public:
-  ACTION_KIND(Chaining)
+  static constexpr const char* kName = "Chaining";
   void Do() override {
     g_runs.push_back("chaining");
     Action::Manager::Instance()->Add(std::make_unique<Quick>("follow-up"));
