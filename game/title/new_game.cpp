@@ -17,6 +17,7 @@
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/flow/updater.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels.h"
 #include "game/persistence/save_manager.h"
@@ -342,7 +343,7 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   if (Save::Manager* saves = Save::Manager::Instance())
     saves->StartData(partner.TypedName(), isMan);
   player.AnimOn(CharAnim::state::front);
-  if (startDriver) root.FindPath("MainGame/1/3")->SendMessage("GameStart");
+  if (startDriver) root.FindPath("MainGame/1/3")->SendMessage(s_Update::kGameStart);
 }
 
 }  // namespace game

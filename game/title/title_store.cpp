@@ -23,7 +23,7 @@ void WireTitleStore(eng::Node& sceneRoot) {
   BaseData::Sources sources = base->GetSources();
   sources.crystalCounter = [counter](bool countUp) {
     // The engine drops messages to a hidden title; the counter reads the record when shown.
-    counter->SendMessage(countUp ? "Counting" : "Refresh");
+    counter->SendMessage(countUp ? s_start_store_text::kCounting : s_start_store_text::kRefresh);
   };
   base->SetSources(std::move(sources));
 }
@@ -33,8 +33,8 @@ void WireTitleStore(eng::Node& sceneRoot) {
 // ---- s_start_store_text -------------------------------------------------------------------------
 
 void s_start_store_text::Describe(eng::ScriptDesc<s_start_store_text>& d) {
-  d.message("Counting", &s_start_store_text::Counting);
-  d.message("Refresh", &s_start_store_text::Refresh);
+  d.message(kCounting, &s_start_store_text::Counting);
+  d.message(kRefresh, &s_start_store_text::Refresh);
 }
 ENG_SCRIPT(s_start_store_text);
 

@@ -473,7 +473,7 @@ ENG_SCRIPT(s_ingame_startbed);
 ENG_SCRIPT(s_ingame_startbed_main);
 
 void s_bed_self::Describe(eng::ScriptDesc<s_bed_self>& d) {
-  d.message("wakeup", &s_bed_self::wakeup);
+  d.message(kWakeup, &s_bed_self::wakeup);
 }
 
 void s_bed_self::wakeup() {
@@ -486,7 +486,7 @@ void s_bed_self::wakeup() {
 }
 
 void s_ingame_wall::Describe(eng::ScriptDesc<s_ingame_wall>& d) {
-  d.message("Close", &s_ingame_wall::Close);
+  d.message(kClose, &s_ingame_wall::Close);
 }
 
 void s_ingame_wall::Close() {
