@@ -17,7 +17,7 @@ int Crystals() {
 
 void WireTitleStore(eng::Node& sceneRoot) {
   BaseData::Manager* base = BaseData::Manager::Instance();
-  eng::Node* counter = sceneRoot.FindPath("MainGame/0/1/5/0");
+  eng::Node* counter = sceneRoot.FindPath("MainGame/mainpage/title/store/count");
   if (!base || !counter) return;
   // Only the counter is ours: the other sources stay as their pieces set them.
   BaseData::Sources sources = base->GetSources();
