@@ -23,7 +23,7 @@ namespace {
 void ShowAndAsk(eng::Node* marker) {
   if (!marker) return;
   marker->SetActive(true);
-  marker->SendMessage("Anim");
+  marker->SendMessage(MData::kPlay);
 }
 
 void ShowOrReplay(eng::Node* marker) {

@@ -28,6 +28,8 @@ namespace ui {
 
 // An up and a down marker (children 0 and 1) that play on the request "Anim".
 struct MData {
+  // The request a marker's own animation script answers (it comes with the markers' art).
+  static constexpr const char* kPlay = "Anim";
   void Connect(eng::Node* node);
   void Up();
   void Down();

@@ -154,7 +154,7 @@ void EndingInfo::Next() {
   if (BlackHole* hole = BlackHole::Instance()) hole->Off();
   if (m_gameObject) m_gameObject->SetActive(false);
   Ending::HideViewWhenEmpty(m_view);
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("EndingScene");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::EndingScene);
   auto& hooks = Ending::Hooks::Get();
   if (hooks.toTitle)
     hooks.toTitle();
@@ -290,7 +290,7 @@ eng::Routine s_ui_blackhole::Close() {
   co_await eng::Seconds{2};
   while (hole.AllBlack(Dt())) co_await eng::NextFrame{};
   co_await eng::Seconds{1};
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("EndingPlayer");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::EndingPlayer);
   Action::Scene::GoEnding("");
 }
 

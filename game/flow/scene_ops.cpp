@@ -31,8 +31,12 @@ void OpenStore() {
 void OpenConfig() {
   QueuePlain<Config>();
 }
-void OpenConfigSave() { QueuePlain<SaveUI>(); }
-void OpenConfigLoad() { QueuePlain<LoadUI>(); }
+void OpenConfigSave() {
+  QueuePlain<SaveUI>();
+}
+void OpenConfigLoad() {
+  QueuePlain<LoadUI>();
+}
 void OpenExplain(bool isFromMenu) {
   auto s = std::make_unique<Explain>();
   s->m_isFromMenu = isFromMenu;

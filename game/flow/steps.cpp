@@ -75,53 +75,53 @@ void Missing(const char* kind) {
 
 void InfoMessage::Do() {
   GameUI::Manager* ui = TheViews();
-  if (!ui) return Missing("InfoMessage");
+  if (!ui) return Missing(kName);
   ui->m_infoMessage.Open(text);
   isWait = true;
 }
 
 void OpenStore::Do() {
-  Missing("OpenStore");
+  Missing(kName);
 }
 void Config::Do() {
   GameUI::ConfigView* view = GameUI::ConfigView::Instance();
-  if (!view) return Missing("Config");
+  if (!view) return Missing(kName);
   view->On();  // lowers the music while it is open
   isWait = true;
 }
 void SaveUI::Do() {
   Save::Panels* panels = Save::Panels::Instance();
-  if (!panels) return Missing("SaveUI");
+  if (!panels) return Missing(kName);
   panels->OpenSaveUI();
   isWait = true;
 }
 void LoadUI::Do() {
   Save::Panels* panels = Save::Panels::Instance();
-  if (!panels) return Missing("LoadUI");
+  if (!panels) return Missing(kName);
   panels->OpenLoadUI();
   isWait = true;
 }
 void Explain::Do() {
   GameUI::Explain* view = GameUI::Explain::Instance();
-  if (!view) return Missing("Explain");
+  if (!view) return Missing(kName);
   view->Open(m_isFromMenu);
   isWait = true;
 }
 void CutInPopup::Do() {
-  Missing("CutInPopup");
+  Missing(kName);
 }
 void ItemInstall::Do() {
-  Missing("ItemInstall");
+  Missing(kName);
 }
 // The people who offer items come with their own piece; until then nobody offers.
 void BubbleItem::Do() {
-  Missing("BubbleItem");
+  Missing(kName);
 }
 
 void Thinking::Do() {
   GameUI::Manager* ui = TheViews();
   Player::Manager* p = ThePlayer();
-  if (!ui || !p) return Missing("Thinking");
+  if (!ui || !p) return Missing(kName);
   ui->m_think.Thinking(m_thinking, p->ThinkPos());
   ui->m_highlight.On(m_isHightLight);
   isWait = true;
@@ -133,7 +133,7 @@ void Remind::Do() {
 
 void BubbleTalk::Do() {
   GameUI::Manager* ui = TheViews();
-  if (!ui) return Missing("BubbleTalk");
+  if (!ui) return Missing(kName);
   if (m_who == Who::partner) {
     if (Partner::Manager* p = ThePartner()) p->m_location.m_anim.Front();
   } else if (m_who == Who::player) {
@@ -208,7 +208,7 @@ void WorkingEnd::Do() {
 
 void SelectWeek::Do() {
   GameUI::Manager* ui = TheViews();
-  if (!ui) return Missing("SelectWeek");
+  if (!ui) return Missing(kName);
   ui->m_select_date.Open();
   isWait = true;
 }

@@ -1,4 +1,5 @@
-// The step kinds of a day: each kind's class name is the name its view releases it by.
+// The step kinds of a day: each kind is its own class, named by its `kName` from `Action::Kind`;
+// its view releases it by that name.
 #pragma once
 
 #include <memory>
@@ -22,130 +23,241 @@ class Base;
 
 namespace Action::Helper {
 
-#define STEP_KIND(T)       \
-  class T : public iData { \
-   public:                 \
-    void Do() override;    \
-    ACTION_KIND(T)
+class InfoMessage : public Step<InfoMessage> {
+ public:
+  static constexpr const char* kName = Kind::InfoMessage;
+  void Do() override;
 
-STEP_KIND(InfoMessage)
-std::string text;
+  std::string text;
 };
-STEP_KIND(OpenStore)
-}
-;
-STEP_KIND(Config)
-}
-;
-STEP_KIND(SaveUI)
+
+class OpenStore : public Step<OpenStore> {
+ public:
+  static constexpr const char* kName = Kind::OpenStore;
+  void Do() override;
 };
-STEP_KIND(LoadUI)
+
+class Config : public Step<Config> {
+ public:
+  static constexpr const char* kName = Kind::Config;
+  void Do() override;
 };
-STEP_KIND(Explain)
+
+class SaveUI : public Step<SaveUI> {
+ public:
+  static constexpr const char* kName = Kind::SaveUI;
+  void Do() override;
+};
+
+class LoadUI : public Step<LoadUI> {
+ public:
+  static constexpr const char* kName = Kind::LoadUI;
+  void Do() override;
+};
+
+class Explain : public Step<Explain> {
+ public:
+  static constexpr const char* kName = Kind::Explain;
+  void Do() override;
+
   bool m_isFromMenu = false;
 };
-STEP_KIND(CutInPopup)
-Touch::Betray::Base* m_betray = nullptr;
-}
-;
-STEP_KIND(ItemInstall)
-Touch::Data* m_data = nullptr;
-}
-;
-STEP_KIND(BubbleItem)
-Touch::NPC::Base* m_select = nullptr;
-}
-;
-STEP_KIND(Thinking)
-std::string m_thinking;
-bool m_isHightLight = false;
-}
-;
-STEP_KIND(Remind)
-std::string m_thinks;
-}
-;
-STEP_KIND(BubbleTalk)
-enum class Who { nothing = 0, player = 1, partner = 2, npc = 3 };
-std::string m_talk;
-eng::Vec3 m_pos;
-Who m_who = Who::nothing;
-}
-;
-STEP_KIND(MovingTalkInDate)
-}
-;
-STEP_KIND(DontMoveSec)
-float second = 0;
-std::unique_ptr<iData> data;
-}
-;
-STEP_KIND(StartTutorial)
-}
-;
-STEP_KIND(WaitTutorial)
-}
-;
-STEP_KIND(WorkingStart)
-}
-;
-STEP_KIND(Working)
-}
-;
-STEP_KIND(WorkingEnd)
-}
-;
-STEP_KIND(SelectWeek)
-}
-;
-STEP_KIND(OutDateStart)
-}
-;
-STEP_KIND(OutDate)
-}
-;
-STEP_KIND(OutDateEnd)
-}
-;
-STEP_KIND(InDateStart)
-}
-;
-STEP_KIND(InDate)
-}
-;
-STEP_KIND(InDateEnd)
-}
-;
-STEP_KIND(DateTalking)
-Touch::Date::Base* m_date = nullptr;
-}
-;
-STEP_KIND(StartSleep)
-}
-;
-STEP_KIND(Sleep)
-}
-;
-STEP_KIND(EndSleep)
-}
-;
-STEP_KIND(Morning)
-}
-;
-STEP_KIND(WakeUp)
-}
-;
-STEP_KIND(EndingScene)
-std::string name;
-}
-;
-STEP_KIND(EndingPartner)
-}
-;
-STEP_KIND(EndingPlayer)
-}
-;
 
-#undef STEP_KIND
+class CutInPopup : public Step<CutInPopup> {
+ public:
+  static constexpr const char* kName = Kind::CutInPopup;
+  void Do() override;
+
+  Touch::Betray::Base* m_betray = nullptr;
+};
+
+class ItemInstall : public Step<ItemInstall> {
+ public:
+  static constexpr const char* kName = Kind::ItemInstall;
+  void Do() override;
+
+  Touch::Data* m_data = nullptr;
+};
+
+class BubbleItem : public Step<BubbleItem> {
+ public:
+  static constexpr const char* kName = Kind::BubbleItem;
+  void Do() override;
+
+  Touch::NPC::Base* m_select = nullptr;
+};
+
+class Thinking : public Step<Thinking> {
+ public:
+  static constexpr const char* kName = Kind::Thinking;
+  void Do() override;
+
+  std::string m_thinking;
+  bool m_isHightLight = false;
+};
+
+class Remind : public Step<Remind> {
+ public:
+  static constexpr const char* kName = Kind::Remind;
+  void Do() override;
+
+  std::string m_thinks;
+};
+
+class BubbleTalk : public Step<BubbleTalk> {
+ public:
+  static constexpr const char* kName = Kind::BubbleTalk;
+  void Do() override;
+
+  enum class Who { nothing = 0, player = 1, partner = 2, npc = 3 };
+  std::string m_talk;
+  eng::Vec3 m_pos;
+  Who m_who = Who::nothing;
+};
+
+class MovingTalkInDate : public Step<MovingTalkInDate> {
+ public:
+  static constexpr const char* kName = Kind::MovingTalkInDate;
+  void Do() override;
+};
+
+class DontMoveSec : public Step<DontMoveSec> {
+ public:
+  static constexpr const char* kName = Kind::DontMoveSec;
+  void Do() override;
+
+  float second = 0;
+  std::unique_ptr<iData> data;
+};
+
+class StartTutorial : public Step<StartTutorial> {
+ public:
+  static constexpr const char* kName = Kind::StartTutorial;
+  void Do() override;
+};
+
+class WaitTutorial : public Step<WaitTutorial> {
+ public:
+  static constexpr const char* kName = Kind::WaitTutorial;
+  void Do() override;
+};
+
+class WorkingStart : public Step<WorkingStart> {
+ public:
+  static constexpr const char* kName = Kind::WorkingStart;
+  void Do() override;
+};
+
+class Working : public Step<Working> {
+ public:
+  static constexpr const char* kName = Kind::Working;
+  void Do() override;
+};
+
+class WorkingEnd : public Step<WorkingEnd> {
+ public:
+  static constexpr const char* kName = Kind::WorkingEnd;
+  void Do() override;
+};
+
+class SelectWeek : public Step<SelectWeek> {
+ public:
+  static constexpr const char* kName = Kind::SelectWeek;
+  void Do() override;
+};
+
+class OutDateStart : public Step<OutDateStart> {
+ public:
+  static constexpr const char* kName = Kind::OutDateStart;
+  void Do() override;
+};
+
+class OutDate : public Step<OutDate> {
+ public:
+  static constexpr const char* kName = Kind::OutDate;
+  void Do() override;
+};
+
+class OutDateEnd : public Step<OutDateEnd> {
+ public:
+  static constexpr const char* kName = Kind::OutDateEnd;
+  void Do() override;
+};
+
+class InDateStart : public Step<InDateStart> {
+ public:
+  static constexpr const char* kName = Kind::InDateStart;
+  void Do() override;
+};
+
+class InDate : public Step<InDate> {
+ public:
+  static constexpr const char* kName = Kind::InDate;
+  void Do() override;
+};
+
+class InDateEnd : public Step<InDateEnd> {
+ public:
+  static constexpr const char* kName = Kind::InDateEnd;
+  void Do() override;
+};
+
+class DateTalking : public Step<DateTalking> {
+ public:
+  static constexpr const char* kName = Kind::DateTalking;
+  void Do() override;
+
+  Touch::Date::Base* m_date = nullptr;
+};
+
+class StartSleep : public Step<StartSleep> {
+ public:
+  static constexpr const char* kName = Kind::StartSleep;
+  void Do() override;
+};
+
+class Sleep : public Step<Sleep> {
+ public:
+  static constexpr const char* kName = Kind::Sleep;
+  void Do() override;
+};
+
+class EndSleep : public Step<EndSleep> {
+ public:
+  static constexpr const char* kName = Kind::EndSleep;
+  void Do() override;
+};
+
+class Morning : public Step<Morning> {
+ public:
+  static constexpr const char* kName = Kind::Morning;
+  void Do() override;
+};
+
+class WakeUp : public Step<WakeUp> {
+ public:
+  static constexpr const char* kName = Kind::WakeUp;
+  void Do() override;
+};
+
+class EndingScene : public Step<EndingScene> {
+ public:
+  static constexpr const char* kName = Kind::EndingScene;
+  void Do() override;
+
+  std::string name;
+};
+
+class EndingPartner : public Step<EndingPartner> {
+ public:
+  static constexpr const char* kName = Kind::EndingPartner;
+  void Do() override;
+};
+
+class EndingPlayer : public Step<EndingPlayer> {
+ public:
+  static constexpr const char* kName = Kind::EndingPlayer;
+  void Do() override;
+};
 
 }  // namespace Action::Helper

@@ -10,6 +10,7 @@
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
 #include "game/flow/step_queue.h"
+#include "game/flow/updater.h"
 #include "game/persistence/save_manager.h"
 #include "game/views/widgets.h"
 #include "game/world/place.h"
@@ -83,7 +84,7 @@ void Situation::Evening(bool isCreateTouch) {
 }
 
 void Situation::StartSleep() {
-  Send(m_gameObject, "sleepstart");
+  Send(m_gameObject, s_Update::kSleepStart);
   m_eState = State::midnight;
   TimeName();
   NextDay(1);
@@ -92,21 +93,21 @@ void Situation::StartSleep() {
 
 void Situation::Sleep(float time) {
   if (time == 0) {
-    Send(m_gameObject, "OnBlack");
+    Send(m_gameObject, s_Update::kOnBlack);
   } else if (m_gameObject) {
-    m_gameObject->SendMessage("sleep", eng::Arg{time});
+    m_gameObject->SendMessage(s_Update::kSleep, eng::Arg{time});
   }
 }
 
 void Situation::EndSleep() {
-  Send(m_gameObject, "sleepend");
+  Send(m_gameObject, s_Update::kSleepEnd);
 }
 void Situation::LightOn() {
-  Send(m_gameObject, "OffBlack");
+  Send(m_gameObject, s_Update::kOffBlack);
 }
 
 void Situation::FirstWeekdayMorning() {
-  Send(m_gameObject, "OffBlack");
+  Send(m_gameObject, s_Update::kOffBlack);
   m_isWeekend = false;
   Morning(true);
 }
@@ -142,7 +143,7 @@ void Situation::TimeName() {
 }
 
 void Situation::LoadSave(const Save::GameData& save) {
-  Send(m_gameObject, "OffBlack");
+  Send(m_gameObject, s_Update::kOffBlack);
   SetDay(save.m_day);
   m_eState = static_cast<State>(save.m_timeflow_situation);
   TimeName();
@@ -357,7 +358,7 @@ void SceneMove::_tutorialPlayer() {
   Player::Manager* player = ThePlayer();
   if (player && player->MoveForward(move_speed, 0)) return;
   m_event = nullptr;
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("StartTutorial");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::StartTutorial);
   if (H().waitTutorial) H().waitTutorial();
 }
 
@@ -365,7 +366,7 @@ void SceneMove::_endingPartner() {
   Partner::Manager* partner = ThePartner();
   if (partner && partner->MoveForward(move_speed, m_partner_pos)) return;
   if (partner) partner->m_location.SleepAloneInBed();
-  if (Action::Manager* q = Action::Manager::Instance()) q->Next("EndingPartner");
+  if (Action::Manager* q = Action::Manager::Instance()) q->Next(Action::Kind::EndingPartner);
   initSpeed();
   m_event = nullptr;
   // The player's last line and the walk out follow as steps.

@@ -13,14 +13,14 @@
 #include "game/views/widgets.h"
 
 void s_Update::Describe(eng::ScriptDesc<s_Update>& d) {
-  d.message("GameStart", &s_Update::GameStart);
-  d.message("OnBlack", &s_Update::OnBlack);
-  d.message("OffBlack", &s_Update::OffBlack);
-  d.message("cursor", &s_Update::cursor);
-  d.message("sleepstart", &s_Update::sleepstart);
-  d.message("sleep", &s_Update::sleep);
-  d.message("sleepend", &s_Update::sleepend);
-  d.message("think", &s_Update::think);
+  d.message(kGameStart, &s_Update::GameStart);
+  d.message(kOnBlack, &s_Update::OnBlack);
+  d.message(kOffBlack, &s_Update::OffBlack);
+  d.message(Cursor::kUpdaterMessage, &s_Update::cursor);
+  d.message(kSleepStart, &s_Update::sleepstart);
+  d.message(kSleep, &s_Update::sleep);
+  d.message(kSleepEnd, &s_Update::sleepend);
+  d.message(kThink, &s_Update::think);
 }
 ENG_SCRIPT(s_Update);
 

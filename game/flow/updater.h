@@ -11,6 +11,16 @@ class Image;
 
 class s_Update : public eng::Script {
  public:
+  // The messages it answers. "cursor" is `Cursor::kUpdaterMessage`: the cursor sits below the
+  // driver and names it itself.
+  static constexpr const char* kGameStart = "GameStart";  // the title starts the driver
+  static constexpr const char* kOnBlack = "OnBlack";
+  static constexpr const char* kOffBlack = "OffBlack";
+  static constexpr const char* kSleepStart = "sleepstart";
+  static constexpr const char* kSleep = "sleep";  // with the night's length in seconds
+  static constexpr const char* kSleepEnd = "sleepend";
+  static constexpr const char* kThink = "think";
+
   static void Describe(eng::ScriptDesc<s_Update>& d);
   void Awake() override;
   void OnPress() override;

@@ -181,13 +181,13 @@ void Panels::OpenSaveUI() {
 
 void Panels::CloseLoadUI() {
   m_ui_load.Hide();
-  Release("LoadUI");
+  Release(Action::Kind::LoadUI);
 }
 
 void Panels::CloseSaveUI() {
   m_overwrite_number = -1;
   m_ui_save.Hide();
-  Release("SaveUI");
+  Release(Action::Kind::SaveUI);
 }
 
 void Panels::ChooseLoad(int number) {

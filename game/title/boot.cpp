@@ -54,7 +54,7 @@ void PublishTitleState(eng::Scene& scene) {
     if (page.empty()) {
       // Before the main page is wired (or without it, in the development entry).
       eng::Node* startup = scene.Root().FindPath("MainGame/mainpage/startup");
-      eng::Node* inGame = scene.Root().FindPath("MainGame/1");
+      eng::Node* inGame = scene.Root().FindPath("MainGame/ingame");
       if (startup && startup->ActiveInHierarchy())
         page = "startup";
       else if (inGame && inGame->ActiveInHierarchy())

@@ -19,7 +19,7 @@ void Hide() {
 }  // namespace
 
 void WireCarryOver(eng::Node& sceneRoot) {
-  eng::Node* window = sceneRoot.FindPath("MainGame/0/1/7");
+  eng::Node* window = sceneRoot.FindPath("MainGame/mainpage/title/evidence");
   if (!window) return;
   Question::CreateInstance().window = window;
   Ending::Hooks::Get().carryOverQuestion = [] { OpenCarryOver(); };

@@ -10,6 +10,7 @@
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/flow/updater.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/story/moving_talk.h"
@@ -45,13 +46,13 @@ void Loading::ConnectInGame(eng::Node& inGame) {
 void Loading::Start() {
   if (!m_gameObject) return;
   m_gameObject->SetActive(true);
-  m_gameObject->SendMessage("Go");
+  m_gameObject->SendMessage(s_mainpage_loading::kGo);
 }
 
 void Loading::Load() {
   if (!m_gameObject) return;
   m_gameObject->SetActive(true);
-  m_gameObject->SendMessage("Load");
+  m_gameObject->SendMessage(s_mainpage_loading::kLoad);
 }
 
 void Loading::Close() {
@@ -212,7 +213,7 @@ void Manager::closeInfo() {
 
 void Manager::LoadingClose() {
   if (!m_driverStarted && m_inGame_updater) {
-    m_inGame_updater->SendMessage("GameStart");
+    m_inGame_updater->SendMessage(s_Update::kGameStart);
     m_driverStarted = true;
   }
   m_loading.Close();
@@ -267,8 +268,8 @@ std::string Manager::Page() const {
 // ---- s_mainpage_loading -------------------------------------------------------------------------
 
 void s_mainpage_loading::Describe(eng::ScriptDesc<s_mainpage_loading>& d) {
-  d.message("Go", &s_mainpage_loading::Go);
-  d.message("Load", &s_mainpage_loading::Load);
+  d.message(kGo, &s_mainpage_loading::Go);
+  d.message(kLoad, &s_mainpage_loading::Load);
 }
 ENG_SCRIPT(s_mainpage_loading);
 

@@ -99,6 +99,9 @@ class Manager : public game::Single<Manager> {
 // The loading page: typed message, touch blocker, and the load steps with their pauses.
 class s_mainpage_loading : public eng::Script {
  public:
+  // The messages it answers: a new game's load, a saved game's.
+  static constexpr const char* kGo = "Go";
+  static constexpr const char* kLoad = "Load";
   static void Describe(eng::ScriptDesc<s_mainpage_loading>& d);
   void Go();
   void Load();

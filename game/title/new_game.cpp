@@ -17,6 +17,7 @@
 #include "game/flow/scene_ops.h"
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
+#include "game/flow/updater.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels.h"
 #include "game/persistence/save_manager.h"
@@ -40,6 +41,16 @@
 namespace game {
 
 namespace {
+// The nodes the stages wire, by name (the child order stays the scene's: see main.scene.xml).
+constexpr const char* kInGame = "MainGame/ingame";
+constexpr const char* kPlaces = "MainGame/ingame/places";
+constexpr const char* kViews = "MainGame/ingame/views";
+constexpr const char* kTopBar = "MainGame/ingame/views/overlay/topbar";
+constexpr const char* kPlayer = "MainGame/ingame/characters/player";
+constexpr const char* kPartner = "MainGame/ingame/characters/partner";
+constexpr const char* kCharAnim = "MainGame/ingame/characters/charanim";
+constexpr const char* kUpdater = "MainGame/ingame/updater";
+
 eng::Node* Need(eng::Node& root, const char* path, std::string* error) {
   eng::Node* n = root.FindPath(path);
   if (!n && error) *error = std::string("the scene has no node ") + path;
@@ -213,10 +224,10 @@ std::vector<WireStep> WireSteps() {
   });
   step("managers", [](eng::Node& root, std::string* error) {
     eng::Engine& engine = eng::Engine::Current();
-    eng::Node* top = Need(root, "MainGame/1/1/1/0", error);
-    eng::Node* updater = Need(root, "MainGame/1/3", error);
-    eng::Node* charanim = Need(root, "MainGame/1/2/2", error);
-    if (!top || !updater || !charanim || !Need(root, "MainGame/1", error)) return false;
+    eng::Node* top = Need(root, kTopBar, error);
+    eng::Node* updater = Need(root, kUpdater, error);
+    eng::Node* charanim = Need(root, kCharAnim, error);
+    if (!top || !updater || !charanim || !Need(root, kInGame, error)) return false;
     Action::Manager::CreateInstance();
     auto& bar = GameUI::Top::Manager::CreateInstance();
     bar.Connect(*top);
@@ -228,7 +239,7 @@ std::vector<WireStep> WireSteps() {
   });
   step("partner", [](eng::Node& root, std::string* error) {
     // The partner first: its dummies in the places register with it as the places connect.
-    eng::Node* partner = Need(root, "MainGame/1/2/1", error);
+    eng::Node* partner = Need(root, kPartner, error);
     if (!partner) return false;
     auto& thePartner = Partner::Manager::CreateInstance();
     thePartner.Connect(*partner);
@@ -236,7 +247,7 @@ std::vector<WireStep> WireSteps() {
     return true;
   });
   step("places", [](eng::Node& root, std::string* error) {
-    eng::Node* places = Need(root, "MainGame/1/0", error);
+    eng::Node* places = Need(root, kPlaces, error);
     if (!places) return false;
     Touch::Manager::CreateInstance().LoadStaffXml();
     auto& placeManager = Place::Manager::CreateInstance();
@@ -246,7 +257,7 @@ std::vector<WireStep> WireSteps() {
     return true;
   });
   step("player", [](eng::Node& root, std::string* error) {
-    eng::Node* player = Need(root, "MainGame/1/2/0", error);
+    eng::Node* player = Need(root, kPlayer, error);
     if (!player) return false;
     auto& thePlayer = Player::Manager::CreateInstance();
     thePlayer.Connect(*player);
@@ -255,7 +266,7 @@ std::vector<WireStep> WireSteps() {
     return true;
   });
   step("views", [](eng::Node& root, std::string* error) {
-    eng::Node* ui = Need(root, "MainGame/1/1", error);
+    eng::Node* ui = Need(root, kViews, error);
     if (!ui) return false;
     GameUI::Manager::CreateInstance().Connect(*ui);
     Touch::Manager::Instance()->InitData();  // after the partner's heart row and the views exist
@@ -270,7 +281,7 @@ std::vector<WireStep> WireSteps() {
     return false;
   });
   step("day", [](eng::Node& root, std::string* error) {
-    eng::Node* updater = Need(root, "MainGame/1/3", error);
+    eng::Node* updater = Need(root, kUpdater, error);
     if (!updater) return false;
     auto& flow = TimeFlow::Manager::CreateInstance();
     flow.Connect(*updater);
@@ -322,7 +333,7 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   // No name given keeps the one the partner has (the character setting's, or a blank one: the
   // default name then shows in the language of the moment, and the record keeps it blank).
   if (!partnerName.empty()) partner.SetName(partnerName);
-  root.FindPath("MainGame/1")->SetActive(true);
+  root.FindPath(kInGame)->SetActive(true);
   Action::Manager::Instance()->InitInfo();
   // The history checks keep their queues in the working record.
   if (Save::Manager* saves = Save::Manager::Instance()) player.m_history.ConnectData(saves->m_data);
@@ -342,7 +353,7 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   if (Save::Manager* saves = Save::Manager::Instance())
     saves->StartData(partner.TypedName(), isMan);
   player.AnimOn(CharAnim::state::front);
-  if (startDriver) root.FindPath("MainGame/1/3")->SendMessage("GameStart");
+  if (startDriver) root.FindPath(kUpdater)->SendMessage(s_Update::kGameStart);
 }
 
 }  // namespace game

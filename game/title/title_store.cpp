@@ -17,13 +17,13 @@ int Crystals() {
 
 void WireTitleStore(eng::Node& sceneRoot) {
   BaseData::Manager* base = BaseData::Manager::Instance();
-  eng::Node* counter = sceneRoot.FindPath("MainGame/0/1/5/0");
+  eng::Node* counter = sceneRoot.FindPath("MainGame/mainpage/title/store/count");
   if (!base || !counter) return;
   // Only the counter is ours: the other sources stay as their pieces set them.
   BaseData::Sources sources = base->GetSources();
   sources.crystalCounter = [counter](bool countUp) {
     // The engine drops messages to a hidden title; the counter reads the record when shown.
-    counter->SendMessage(countUp ? "Counting" : "Refresh");
+    counter->SendMessage(countUp ? s_start_store_text::kCounting : s_start_store_text::kRefresh);
   };
   base->SetSources(std::move(sources));
 }
@@ -33,8 +33,8 @@ void WireTitleStore(eng::Node& sceneRoot) {
 // ---- s_start_store_text -------------------------------------------------------------------------
 
 void s_start_store_text::Describe(eng::ScriptDesc<s_start_store_text>& d) {
-  d.message("Counting", &s_start_store_text::Counting);
-  d.message("Refresh", &s_start_store_text::Refresh);
+  d.message(kCounting, &s_start_store_text::Counting);
+  d.message(kRefresh, &s_start_store_text::Refresh);
 }
 ENG_SCRIPT(s_start_store_text);
 

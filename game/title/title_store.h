@@ -34,6 +34,9 @@ class s_start_store_text : public eng::Script {
  public:
   static constexpr float kStep = 0.03f;
   static constexpr int kRaise = 10;
+  // The messages it answers.
+  static constexpr const char* kCounting = "Counting";
+  static constexpr const char* kRefresh = "Refresh";
 
   static void Describe(eng::ScriptDesc<s_start_store_text>& d);
   void OnEnable() override;

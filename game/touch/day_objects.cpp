@@ -473,7 +473,7 @@ ENG_SCRIPT(s_ingame_startbed);
 ENG_SCRIPT(s_ingame_startbed_main);
 
 void s_bed_self::Describe(eng::ScriptDesc<s_bed_self>& d) {
-  d.message("wakeup", &s_bed_self::wakeup);
+  d.message(kWakeup, &s_bed_self::wakeup);
 }
 
 void s_bed_self::wakeup() {
@@ -482,11 +482,11 @@ void s_bed_self::wakeup() {
     if (Touch::Data* self = touches->Get("bed", "self")) self->Show(false);
     if (auto* bed = touches->GetAs<Touch::Bed>("bed", "bed")) bed->Idle();
   }
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("Morning");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::Morning);
 }
 
 void s_ingame_wall::Describe(eng::ScriptDesc<s_ingame_wall>& d) {
-  d.message("Close", &s_ingame_wall::Close);
+  d.message(kClose, &s_ingame_wall::Close);
 }
 
 void s_ingame_wall::Close() {

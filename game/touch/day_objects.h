@@ -244,6 +244,7 @@ class Tutorial : public Data {
 // The end of getting up: the player turns front, leaves the bed, and the morning goes on.
 class s_bed_self : public eng::Script {
  public:
+  static constexpr const char* kWakeup = "wakeup";  // sent by the getting-up animation
   static void Describe(eng::ScriptDesc<s_bed_self>& d);
   void wakeup();
 };
@@ -251,6 +252,7 @@ class s_bed_self : public eng::Script {
 // Hides its wall once it has slid away.
 class s_ingame_wall : public eng::Script {
  public:
+  static constexpr const char* kClose = "Close";  // sent by the wall's sliding animation
   static void Describe(eng::ScriptDesc<s_ingame_wall>& d);
   void Close();
 };

@@ -20,6 +20,26 @@ namespace GameUI {
 
 namespace {
 
+// Labels sit in canvas units, a hundredth of a world unit.
+constexpr float kCanvasScale = 0.01f;
+// The talk bubble's pointer: how far from the box's middle it sits, its turn to point down, and
+// the turn about y that mirrors it.
+constexpr float kPointerX = 1.5f;
+constexpr float kPointerTurn = 270;
+constexpr float kMirrored = 180;
+// A bubble keeps this far inside the view's edge.
+constexpr float kEdgeMargin = 0.1f;
+// The talk box's lower edge sinks this far into the bottom cap; the pieces overlap by kSeam so
+// that no gap shows between them.
+constexpr float kBoxIntoBottom = 0.5f;
+constexpr float kSeam = 0.1f;
+// The thought cloud sits this far left of the head, so its tail points down at it.
+constexpr float kCloudLeft = 0.6f;
+// The item bubble's cap comes down this far over its text box.
+constexpr float kItemCapOverlap = 0.2f;
+// The highlighted sprite's order, just above the highlight's dim (order 50).
+constexpr int kRaisedOrder = 51;
+
 eng::Label* LabelAt(eng::Node* n) {
   return n ? n->Get<eng::Label>() : nullptr;
 }
@@ -61,7 +81,7 @@ void PlaceAt(eng::Node* n, eng::Vec3 world) {
 
 // The label's wrapped height in world units: labels sit in canvas units (x 0.01).
 float BoxHeight(const eng::Label* label) {
-  return label ? label->PreferredHeight() * 0.01f : 0;
+  return label ? label->PreferredHeight() * kCanvasScale : 0;
 }
 
 void Release(std::string_view step) {
@@ -74,7 +94,7 @@ void StoreShortcut(bool on) {
 
 // How far a bubble's middle may go from the view's centre.
 float Limit(float half_width) {
-  return GameValue::Camera_Helf - half_width - 0.1f;
+  return GameValue::Camera_Helf - half_width - kEdgeMargin;
 }
 
 }  // namespace
@@ -107,47 +127,35 @@ void BubbleMid::createMid() {
   m_box_size_x_half = m_mid_rect.x * 0.5f;
 }
 
-void BubbleMid::triangle(bool left) {
+void BubbleMid::triangle(bool left, bool mirrored) {
   m_triangleLeft = left;
   if (!m_triangle) return;
-  m_triangle->SetLocalPosition({left ? -1.5f : 1.5f, m_triangle_pos.y, m_triangle_pos.z});
-  m_triangle->SetLocalEuler({0, left ? 180.0f : 0.0f, 270});
+  m_triangle->SetLocalPosition({left ? -kPointerX : kPointerX, m_triangle_pos.y, m_triangle_pos.z});
+  m_triangle->SetLocalEuler({0, mirrored ? kMirrored : 0.0f, kPointerTurn});
 }
 
 bool BubbleMid::correction(eng::Vec3& pos) {
   float limit = Limit(m_box_size_x_half);
-  // Pushed in from an edge, the pointer stays on the speaker's side.
-  if (pos.x > limit) {
-    pos.x = limit;
-    m_triangleLeft = false;
-    if (m_triangle) {
-      m_triangle->SetLocalPosition({1.5f, m_triangle_pos.y, m_triangle_pos.z});
-      m_triangle->SetLocalEuler({0, 180, 270});
-    }
-    return true;
-  }
-  if (pos.x < -limit) {
-    pos.x = -limit;
-    m_triangleLeft = true;
-    if (m_triangle) {
-      m_triangle->SetLocalPosition({-1.5f, m_triangle_pos.y, m_triangle_pos.z});
-      m_triangle->SetLocalEuler({0, 0, 270});
-    }
-    return true;
-  }
-  return false;
+  const bool fromRight = pos.x > limit, fromLeft = pos.x < -limit;
+  if (!fromRight && !fromLeft) return false;
+  // Pushed in from an edge, the pointer stays on the speaker's side, turned the other way from
+  // a pointer asked for on that side.
+  pos.x = fromLeft ? -limit : limit;
+  triangle(fromLeft, !fromLeft);
+  return true;
 }
 
 void BubbleMid::Init(eng::Vec3 pos, const std::string& talk, bool triangleLeft) {
   if (!correction(pos)) triangle(triangleLeft);
-  PlaceAt(m_gameObject, pos);
-  m_talk = talk;
-  m_builder = talk;
-  setText(1);
+  begin(pos, talk);
 }
 
 void BubbleMid::Init_Nocorrection(eng::Vec3 pos, const std::string& talk) {
   triangle(true);
+  begin(pos, talk);
+}
+
+void BubbleMid::begin(eng::Vec3 pos, const std::string& talk) {
   PlaceAt(m_gameObject, pos);
   m_talk = talk;
   m_builder = talk;
@@ -167,10 +175,10 @@ void BubbleMid::setText(int n) {
   m_mid_rect.y = height;
   if (!m_mid) return;
   if (eng::Image* box = m_mid->Get<eng::Image>()) box->size = m_mid_rect;
-  float box_y = height * 0.5f + m_bot_size - 0.5f + 0.1f;
+  float box_y = height * 0.5f + m_bot_size - kBoxIntoBottom + kSeam;
   SetLocalY(m_mid, box_y);
   float bot_y = m_bot ? m_bot->LocalPosition().y : 0;
-  SetLocalY(m_top, box_y + (box_y - bot_y - 0.1f));
+  SetLocalY(m_top, box_y + (box_y - bot_y - kSeam));
 }
 
 bool BubbleMid::Speech() {
@@ -282,15 +290,15 @@ void BubbleTalk::open(const std::string& talk, eng::Vec3 pos, Who who, bool left
 }
 
 void BubbleTalk::Talk(const std::string& talk, eng::Vec3 pos, Who who, bool left) {
-  open(talk, pos, who, left, "talk");
+  open(talk, pos, who, left, s_ui_bubbletalk::kTalk);
 }
 
 void BubbleTalk::MovingTalk(const std::string& talk, eng::Vec3 pos, Who who, bool left) {
-  open(talk, pos, who, left, "movingtalk");
+  open(talk, pos, who, left, s_ui_bubbletalk::kMovingTalk);
 }
 
 void BubbleTalk::FailTalk(const std::string& talk, eng::Vec3 pos, Who who) {
-  open(talk, pos, who, true, "fail");
+  open(talk, pos, who, true, s_ui_bubbletalk::kFail);
 }
 
 void BubbleTalk::Off() {
@@ -329,23 +337,22 @@ void Think::Connect(eng::Node& view) {
 void Think::open(const std::string& text, eng::Vec3 pos, const char* request) {
   if (!m_gameObject) return;
   m_gameObject->SetActive(true);
-  // The cloud sits left of the head so its tail points down at it.
-  m_pos_follow = {pos.x - 0.6f, pos.y, pos.z};
+  m_pos_follow = {pos.x - kCloudLeft, pos.y, pos.z};
   PlaceAt(m_pos, m_pos_follow);
   Init(text);
   m_gameObject->SendMessage(request);
 }
 
 void Think::Thinking(const std::string& text, eng::Vec3 pos) {
-  open(text, pos, "think");
+  open(text, pos, s_ui_think::kThink);
 }
 
 void Think::Fight(const std::string& text, eng::Vec3 pos) {
-  open(text, pos, "fight");
+  open(text, pos, s_ui_think::kFight);
 }
 
 void Think::Remind(const std::string& text, eng::Vec3 pos) {
-  open(text, pos, "remind");
+  open(text, pos, s_ui_think::kRemind);
 }
 
 void Think::Follow(float d) {
@@ -435,7 +442,7 @@ void BubbleItem::open(const std::string& text, eng::Vec3 pos) {
   m_builder = text;
   setText();
   StoreShortcut(true);
-  m_gameObject->SendMessage("talk");
+  m_gameObject->SendMessage(s_ui_item::kTalk);
 }
 
 void BubbleItem::setText() {
@@ -449,7 +456,7 @@ void BubbleItem::setText() {
   SetLocalY(m_bot, m_bot_half);
   float box_y = 2 * m_bot_half + height * 0.5f;
   SetLocalY(m_mid, box_y);
-  SetLocalY(m_top, box_y + height * 0.5f - 0.2f);
+  SetLocalY(m_top, box_y + height * 0.5f - kItemCapOverlap);
 }
 
 void BubbleItem::answer(bool yes) {
@@ -507,7 +514,7 @@ void HighLight::On(bool on) {
   if (m_myObject) m_myObject->SetActive(true);
   if (m_renderer) {
     layer = m_renderer->sort.order;
-    m_renderer->sort.order = 51;
+    m_renderer->sort.order = kRaisedOrder;
   }
 }
 
@@ -523,8 +530,6 @@ void HighLight::Off() {
 // ---- scripts --------------------------------------------------------------------------------
 
 namespace {
-
-enum Kind { kTalk = 0, kFail = 1, kMoving = 2, kThink = 0, kFight = 1, kRemind = 2 };
 
 float FrameTime() {
   return eng::Engine::Current().GetTime().dt;
@@ -543,13 +548,23 @@ GameUI::Manager* Views() {
 
 // The whole screen, so a tap anywhere reads on; the walking talk leaves the world touchable.
 constexpr eng::Vec2 kScreenArea{40, 12};
+// The walking talk's press area is never lower than this, however short its line.
+constexpr float kMinPressHeight = 0.9f;
+// A finished line or thought stays this long before it closes; a press once it is typed ends
+// the wait at once.
+constexpr float kHoldSeconds = 1;
+// The flash of a template: five blinks of a fifth of a second.
+constexpr int kFlashBlinks = 5;
+constexpr float kFlashBlink = 0.2f;
+// A pressed text button's label loses this much opacity.
+constexpr float kPressedFade = 0.5f;
 
 }  // namespace
 
 void s_ui_bubbletalk::Describe(eng::ScriptDesc<s_ui_bubbletalk>& d) {
-  d.message("talk", &s_ui_bubbletalk::talk);
-  d.message("fail", &s_ui_bubbletalk::fail);
-  d.message("movingtalk", &s_ui_bubbletalk::movingtalk);
+  d.message(kTalk, &s_ui_bubbletalk::talk);
+  d.message(kFail, &s_ui_bubbletalk::fail);
+  d.message(kMovingTalk, &s_ui_bubbletalk::movingtalk);
 }
 
 void s_ui_bubbletalk::Awake() {
@@ -561,16 +576,16 @@ void s_ui_bubbletalk::OnDisable() {
 }
 
 void s_ui_bubbletalk::talk() {
-  begin(kTalk);
+  begin(Kind::talk);
 }
 void s_ui_bubbletalk::fail() {
-  begin(kFail);
+  begin(Kind::fail);
 }
 void s_ui_bubbletalk::movingtalk() {
-  begin(kMoving);
+  begin(Kind::moving);
 }
 
-void s_ui_bubbletalk::begin(int kind) {
+void s_ui_bubbletalk::begin(Kind kind) {
   if (GameUI::Manager* views = Views()) speech = &views->m_bubbleTalk;
   if (!speech) return;
   isSpeechEnd = false;
@@ -585,7 +600,7 @@ void s_ui_bubbletalk::begin(int kind) {
 void s_ui_bubbletalk::fitArea() {
   auto* box = col ? eng::ComponentCast<eng::BoxCollider>(col) : nullptr;
   if (!box || !speech) return;
-  if (m_kind != kMoving) {
+  if (m_kind != Kind::moving) {
     box->size = kScreenArea;
     box->offset = {};
     return;
@@ -594,18 +609,18 @@ void s_ui_bubbletalk::fitArea() {
   const GameUI::BubbleMid& bubble = speech->m_talk;
   eng::Vec3 at = bubble.Position() - GetNode().Position();
   float bottom = GameUI::Extent(bubble.m_bot).x, top = GameUI::Extent(bubble.m_top).y;
-  box->size = {2 * bubble.m_box_size_x_half, std::max(0.9f, top - bottom)};
+  box->size = {2 * bubble.m_box_size_x_half, std::max(kMinPressHeight, top - bottom)};
   box->offset = {at.x, at.y + (top + bottom) * 0.5f};
 }
 
 void s_ui_bubbletalk::Update() {
-  if (m_kind == kMoving) fitArea();
+  if (m_kind == Kind::moving) fitArea();
 }
 
-eng::Routine s_ui_bubbletalk::Typing(int kind) {
+eng::Routine s_ui_bubbletalk::Typing(Kind kind) {
   // The keyboard clicks while the line is typed out.
   if (auto* e = Sound::Effects()) e->Keyboard(true);
-  const bool walking = kind == kMoving;
+  const bool walking = kind == Kind::moving;
   while (!isSpeechEnd) {
     co_await eng::Seconds{GameValue::Speed_Talk};
     while (walking && WorldHeld()) co_await eng::NextFrame{};
@@ -613,20 +628,20 @@ eng::Routine s_ui_bubbletalk::Typing(int kind) {
     if (!speech->m_talk.Speech()) isSpeechEnd = true;
   }
   if (auto* e = Sound::Effects()) e->Keyboard(false);
-  while (timer < 1) {
+  while (timer < kHoldSeconds) {
     co_await eng::NextFrame{};
     if (!walking || !WorldHeld()) timer += FrameTime();
   }
   m_routine = 0;
   switch (kind) {
-    case kTalk:
+    case Kind::talk:
       speech->Off();
-      GameUI::Release("BubbleTalk");
+      GameUI::Release(Action::Kind::BubbleTalk);
       break;
-    case kFail:
+    case Kind::fail:
       speech->Off();
       if (auto& hook = GameUI::Hooks::Get().failTalkEnded) hook();
-      GameUI::Release("MiniGame_Fail");
+      GameUI::Release(Action::Kind::MiniGame_Fail);
       break;
     default:
       if (auto& hook = GameUI::Hooks::Get().movingTalkNext) hook();
@@ -640,14 +655,14 @@ void s_ui_bubbletalk::OnPress() {
     speech->m_talk.SpeechAll();
     isSpeechEnd = true;
   } else {
-    timer = 1;
+    timer = kHoldSeconds;
   }
 }
 
 void s_ui_think::Describe(eng::ScriptDesc<s_ui_think>& d) {
-  d.message("think", &s_ui_think::think);
-  d.message("fight", &s_ui_think::fight);
-  d.message("remind", &s_ui_think::remind);
+  d.message(kThink, &s_ui_think::think);
+  d.message(kFight, &s_ui_think::fight);
+  d.message(kRemind, &s_ui_think::remind);
 }
 
 void s_ui_think::OnDisable() {
@@ -655,46 +670,46 @@ void s_ui_think::OnDisable() {
 }
 
 void s_ui_think::think() {
-  begin(kThink);
+  begin(Kind::think);
 }
 void s_ui_think::fight() {
-  begin(kFight);
+  begin(Kind::fight);
 }
 void s_ui_think::remind() {
-  begin(kRemind);
+  begin(Kind::remind);
 }
 
-void s_ui_think::begin(int kind) {
+void s_ui_think::begin(Kind kind) {
   timer = 0;
   isThinkEnd = false;
   if (m_routine) StopRoutine(m_routine);
   m_routine = StartRoutine(Typing(kind));
 }
 
-eng::Routine s_ui_think::Typing(int kind) {
+eng::Routine s_ui_think::Typing(Kind kind) {
   GameUI::Manager* views = Views();
   if (!views) co_return;
   GameUI::Think& think = views->m_think;
-  const bool walking = kind == kRemind;
+  const bool walking = kind == Kind::remind;
   while (!isThinkEnd) {
     co_await eng::Seconds{GameValue::Speed_Talk};
     while (walking && WorldHeld()) co_await eng::NextFrame{};
     if (isThinkEnd) break;
     if (!think.Speech()) isThinkEnd = true;
   }
-  while (timer < 1) {
+  while (timer < kHoldSeconds) {
     co_await eng::NextFrame{};
     if (!walking || !WorldHeld()) timer += FrameTime();
   }
   m_routine = 0;
   switch (kind) {
-    case kThink:
+    case Kind::think:
       think.Off();
       views->m_highlight.Off();
-      GameUI::Release("Thinking");
+      GameUI::Release(Action::Kind::Thinking);
       break;
-    case kFight:
-      GameUI::Release("EndFight");
+    case Kind::fight:
+      GameUI::Release(Action::Kind::EndFight);
       think.Off();
       break;
     default:
@@ -709,7 +724,7 @@ void s_ui_think::OnPress() {
     if (GameUI::Manager* views = Views()) views->m_think.AllSpeech();
     isThinkEnd = true;
   } else {
-    timer = 2;
+    timer = kHoldSeconds;
   }
 }
 
@@ -744,7 +759,7 @@ void s_ui_down_text::Start() {
   if (eng::Label* l = label()) {
     m_kept = l->color;
     m_down = m_kept;
-    m_down.a = std::max(0.0f, m_kept.a - 0.5f);
+    m_down.a = std::max(0.0f, m_kept.a - kPressedFade);
     m_ready = true;
   }
 }
@@ -758,7 +773,7 @@ void s_ui_down_text::OnReleaseAny() {
 }
 
 void s_ui_play::Describe(eng::ScriptDesc<s_ui_play>& d) {
-  d.message("uiInfo", &s_ui_play::uiInfo);
+  d.message(kUiInfo, &s_ui_play::uiInfo);
 }
 
 void s_ui_play::uiInfo(eng::Node* templ) {
@@ -770,12 +785,12 @@ void s_ui_play::uiInfo(eng::Node* templ) {
 }
 
 eng::Routine s_ui_play::Flash(eng::Node* copy) {
-  for (int i = 0; i < 5; ++i) co_await eng::Seconds{0.2f};
+  for (int i = 0; i < kFlashBlinks; ++i) co_await eng::Seconds{kFlashBlink};
   if (GetNode().GetScene()) GetNode().GetScene()->Destroy(copy);
 }
 
 void s_ui_player::Describe(eng::ScriptDesc<s_ui_player>& d) {
-  d.message("Close", &s_ui_player::Close);
+  d.message(kClose, &s_ui_player::Close);
 }
 
 void s_ui_player::Close() {
@@ -792,12 +807,12 @@ void s_ui_affection_down::OnRelease() {
 
 void s_ui_item_yes::OnRelease() {
   if (GameUI::Manager* views = Views()) views->m_bubbleItem.Yes();
-  GameUI::Release("BubbleItem");
+  GameUI::Release(Action::Kind::BubbleItem);
 }
 
 void s_ui_item_no::OnRelease() {
   if (GameUI::Manager* views = Views()) views->m_bubbleItem.No();
-  GameUI::Release("BubbleItem");
+  GameUI::Release(Action::Kind::BubbleItem);
 }
 
 void s_ui_item_anim::OnPress() {
@@ -810,7 +825,7 @@ void s_ui_item_anim::OnReleaseAny() {
 }
 
 void s_ui_item::Describe(eng::ScriptDesc<s_ui_item>& d) {
-  d.message("talk", &s_ui_item::talk);
+  d.message(kTalk, &s_ui_item::talk);
 }
 
 void s_ui_item::talk() {

@@ -82,8 +82,12 @@ class BubbleMid {
   void createMid();
   // Keeps x inside the view; false when it was already inside.
   bool correction(eng::Vec3& pos);
+  // Places the bubble and starts its line, the pointer already set.
+  void begin(eng::Vec3 pos, const std::string& talk);
   void setText(int n);
-  void triangle(bool left);
+  // The pointer on the box's left or right; mirrored, it leans the other way.
+  void triangle(bool left, bool mirrored);
+  void triangle(bool left) { triangle(left, left); }
   bool m_triangleLeft = true;
 };
 
@@ -191,6 +195,11 @@ class HighLight {
 // Types the talk bubble out and holds the finished line about a second.
 class s_ui_bubbletalk : public eng::Script {
  public:
+  // The messages it answers, one per kind of line.
+  static constexpr const char* kTalk = "talk";
+  static constexpr const char* kFail = "fail";
+  static constexpr const char* kMovingTalk = "movingtalk";
+
   static void Describe(eng::ScriptDesc<s_ui_bubbletalk>& d);
   void Awake() override;
   void OnDisable() override;
@@ -206,17 +215,25 @@ class s_ui_bubbletalk : public eng::Script {
   bool isSpeechEnd = false;
 
  private:
-  void begin(int kind);
+  // How the line ends: a talk releases its step, a lost minigame's line its own, a walking talk
+  // goes on to the next line.
+  enum class Kind { talk, fail, moving };
+  void begin(Kind kind);
   // The walking talk's press area follows its bubble.
   void fitArea();
-  eng::Routine Typing(int kind);
+  eng::Routine Typing(Kind kind);
   eng::RoutineId m_routine = 0;
-  int m_kind = 0;
+  Kind m_kind = Kind::talk;
 };
 
 // Types the thought bubble out; "think", "fight" and "remind" end differently.
 class s_ui_think : public eng::Script {
  public:
+  // The messages it answers, one per kind of thought.
+  static constexpr const char* kThink = "think";
+  static constexpr const char* kFight = "fight";
+  static constexpr const char* kRemind = "remind";
+
   static void Describe(eng::ScriptDesc<s_ui_think>& d);
   void OnDisable() override;
   void OnPress() override;
@@ -228,8 +245,11 @@ class s_ui_think : public eng::Script {
   bool isThinkEnd = false;
 
  private:
-  void begin(int kind);
-  eng::Routine Typing(int kind);
+  // How the thought ends: a thought releases its step, a fight's its own, a remembered one only
+  // closes.
+  enum class Kind { think, fight, remind };
+  void begin(Kind kind);
+  eng::Routine Typing(Kind kind);
   eng::RoutineId m_routine = 0;
 };
 
@@ -265,6 +285,7 @@ class s_ui_down_text : public eng::Script {
 // Flashes a copy of a template under itself for a second.
 class s_ui_play : public eng::Script {
  public:
+  static constexpr const char* kUiInfo = "uiInfo";  // with the template to flash
   static void Describe(eng::ScriptDesc<s_ui_play>& d);
   void uiInfo(eng::Node* templ);
 
@@ -274,6 +295,7 @@ class s_ui_play : public eng::Script {
 
 class s_ui_player : public eng::Script {
  public:
+  static constexpr const char* kClose = "Close";
   static void Describe(eng::ScriptDesc<s_ui_player>& d);
   void Close();
 };
@@ -314,6 +336,7 @@ class s_ui_item_anim : public eng::Script {
 // Keeps the item bubble it belongs to once it is told "talk".
 class s_ui_item : public eng::Script {
  public:
+  static constexpr const char* kTalk = "talk";
   static void Describe(eng::ScriptDesc<s_ui_item>& d);
   void talk();
   GameUI::BubbleItem* m_bubble = nullptr;

@@ -156,7 +156,7 @@ void ConfigView::On() {
 
 void ConfigView::Off() {
   if (m_gameObject) m_gameObject->SetActive(false);
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("Config");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::Config);
   if (H().musicUp) H().musicUp();
 }
 

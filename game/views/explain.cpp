@@ -21,7 +21,7 @@ void Explain::Close() {
   // Queued before this step ends, so the settings come straight back after it.
   if (m_isfromMenu) Action::Scene::OpenConfig();
   m_isfromMenu = false;
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("Explain");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::Explain);
 }
 
 bool Explain::IsOpen() const {

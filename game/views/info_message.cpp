@@ -20,7 +20,7 @@ void InfoMessage::Open(const std::string& text) {
 
 void InfoMessage::Close() {
   if (m_gameObject) m_gameObject->SetActive(false);
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("InfoMessage");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::InfoMessage);
 }
 
 bool InfoMessage::IsOpen() const {

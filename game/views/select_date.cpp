@@ -50,7 +50,7 @@ void Select_Date::Pay(int number) {
 
 void Select_Date::Close() {
   if (m_gameObject) m_gameObject->SetActive(false);
-  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next("SelectWeek");
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::SelectWeek);
 }
 
 bool Select_Date::IsOpen() const {

@@ -192,11 +192,11 @@ void Manager::Affection(float ratio) {
 }
 
 void Manager::MoneyReset() {
-  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage("reset");
+  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage(s_ui_top_money_v::kReset);
 }
 
 void Manager::MoneyText() {
-  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage("up");
+  if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage(s_ui_top_money_v::kUp);
 }
 
 void Manager::Count(int n) {
@@ -276,8 +276,8 @@ void s_ui_top_money::OnRelease() {
 }
 
 void s_ui_top_money_v::Describe(eng::ScriptDesc<s_ui_top_money_v>& d) {
-  d.message("reset", &s_ui_top_money_v::reset);
-  d.message("up", &s_ui_top_money_v::up);
+  d.message(kReset, &s_ui_top_money_v::reset);
+  d.message(kUp, &s_ui_top_money_v::up);
 }
 ENG_SCRIPT(s_ui_top_money_v);
 

@@ -96,6 +96,9 @@ class Manager : public game::Single<Manager> {
 // The money counter: counts up by 100 a frame step, shows a fall at once.
 class s_ui_top_money_v : public eng::Script {
  public:
+  // The messages it answers.
+  static constexpr const char* kReset = "reset";  // shows the count at once
+  static constexpr const char* kUp = "up";        // counts up to it
   static void Describe(eng::ScriptDesc<s_ui_top_money_v>& d);
   void OnEnable() override;
   void reset();

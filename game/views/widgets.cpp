@@ -231,7 +231,7 @@ void Cursor::Show(const char* state, const std::string& name) {
   m_cursor->SetPosition({at.x, at.y, 0});
   if (!m_cursor->ActiveSelf()) {
     m_cursor->SetActive(true);
-    if (m_updater) m_updater->SendMessage("cursor");
+    if (m_updater) m_updater->SendMessage(kUpdaterMessage);
   }
   if (auto* anim = m_cursor->Get<eng::Animator>()) anim->Play(state);
   if (m_text) m_text->text = name;

@@ -114,6 +114,9 @@ class s_click : public eng::Script {
 // The touch marker: shows at a touch whether it acted ("o"), was refused ("x") or waits ("t").
 class Cursor : public game::Single<Cursor> {
  public:
+  // The message that has the updater run the marker until it fades.
+  static constexpr const char* kUpdaterMessage = "cursor";
+
   void Connect(eng::Node& updater);
   void O(const std::string& name);
   void T(const std::string& name);

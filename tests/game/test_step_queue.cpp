@@ -1,27 +1,32 @@
 // The step queue's timing: one step begins per tick, waits hold it, releases by kind name.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "game/flow/step_queue.h"
+#include "game/flow/steps.h"
 
 namespace {
 
 std::vector<std::string> g_runs;
 
-class Quick : public Action::iData {
+class Quick : public Action::Step<Quick> {
  public:
-  ACTION_KIND(Quick)
+  static constexpr const char* kName = "Quick";
   explicit Quick(std::string tag) : m_tag(std::move(tag)) {}
   void Do() override { g_runs.push_back(m_tag); }
   std::string m_tag;
 };
 
-class Holding : public Action::iData {
+class Holding : public Action::Step<Holding> {
  public:
-  ACTION_KIND(Holding)
+  static constexpr const char* kName = "Holding";
   void Do() override {
     g_runs.push_back("holding");
     isWait = true;
@@ -29,9 +34,9 @@ class Holding : public Action::iData {
 };
 
 // A step that queues a follow-up, as a morning queues the wake-up.
-class Chaining : public Action::iData {
+class Chaining : public Action::Step<Chaining> {
  public:
-  ACTION_KIND(Chaining)
+  static constexpr const char* kName = "Chaining";
   void Do() override {
     g_runs.push_back("chaining");
     Action::Manager::Instance()->Add(std::make_unique<Quick>("follow-up"));
@@ -106,6 +111,33 @@ TEST_F(QueueTest, InitInfoDropsEverything) {
   EXPECT_FALSE(q.isWait());
   EXPECT_FALSE(q.Next("Holding"));
   EXPECT_EQ(q.StateJson(), R"({"current":null,"waiting":false,"queued":0,"deferred":0})");
+}
+
+// Views release a step by its kind name, and a search for the name must find the class: each
+// kind's name is its own class's simple name (a name copied from the class above would leave
+// that kind's view unable to release it).
+template <class T>
+std::string SimpleName() {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> full(
+      abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 ? full.get() : typeid(T).name();
+  return name.substr(name.rfind(':') + 1);
+}
+
+template <class... Kinds>
+void ExpectNamedByTheirClass() {
+  ([] { EXPECT_EQ(std::string(Kinds().KindName()), SimpleName<Kinds>()); }(), ...);
+}
+
+TEST(StepKinds, EachKindIsNamedByItsClass) {
+  using namespace Action::Helper;
+  ExpectNamedByTheirClass<InfoMessage, OpenStore, Config, SaveUI, LoadUI, Explain, CutInPopup,
+                          ItemInstall, BubbleItem, Thinking, Remind, BubbleTalk, MovingTalkInDate,
+                          DontMoveSec, StartTutorial, WaitTutorial, WorkingStart, Working,
+                          WorkingEnd, SelectWeek, OutDateStart, OutDate, OutDateEnd, InDateStart,
+                          InDate, InDateEnd, DateTalking, StartSleep, Sleep, EndSleep, Morning,
+                          WakeUp, EndingScene, EndingPartner, EndingPlayer>();
 }
 
 }  // namespace

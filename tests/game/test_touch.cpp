@@ -27,9 +27,9 @@
 namespace {
 
 // A step that holds the queue until released by its kind name.
-struct Morning : Action::iData {
+struct Morning : Action::Step<Morning> {
+  static constexpr const char* kName = Action::Kind::Morning;
   void Do() override { isWait = true; }
-  ACTION_KIND(Morning)
 };
 
 struct TouchTest : ::testing::Test {

@@ -102,6 +102,12 @@ TEST_F(WidgetTest, ScrollBoxFitsOrScrollsWithItsMarker) {
   EXPECT_FLOAT_EQ(N("view/bar/marker")->LocalPosition().y, -3);  // the whole travel down
 }
 
+// A step that holds the queue until released.
+struct Hold : Action::Step<Hold> {
+  static constexpr const char* kName = "Hold";
+  void Do() override { isWait = true; }
+};
+
 TEST_F(WidgetTest, ButtonHighlightAndTheWaitingQueue) {
   h->Frames(1);
   auto* sprite = N("button")->Get<eng::Sprite>();
@@ -113,10 +119,6 @@ TEST_F(WidgetTest, ButtonHighlightAndTheWaitingQueue) {
   h->Frames(1);
   EXPECT_FALSE(sprite->Enabled());
   // A "wait" button does nothing while a step holds the queue.
-  struct Hold : Action::iData {
-    ACTION_KIND(Hold)
-    void Do() override { isWait = true; }
-  };
   auto& q = Action::Manager::CreateInstance();
   q.Add(std::make_unique<Hold>());
   q.Update();
