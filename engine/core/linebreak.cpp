@@ -39,13 +39,17 @@ int FeatureScore(int group, const std::u32string& s, long i) {
   return it != end && tie(*it) == tie(probe) ? it->score : 0;
 }
 
-// Whether the model puts a phrase boundary before s[i]: the scores of its features outweigh
-// half of all the model's scores.
-bool PhraseBoundary(const std::u32string& s, size_t i) {
+// How strongly the model puts a phrase boundary before s[i]: above zero when the scores of its
+// features outweigh half of all the model's scores.
+long long BoundaryScore(const std::u32string& s, size_t i) {
   long long sum = 0;
   for (int g = 0; g < static_cast<int>(std::size(kGroupWindow)); ++g)
     sum += FeatureScore(g, s, static_cast<long>(i));
-  return 2 * sum > kPhraseTotal;
+  return 2 * sum - kPhraseTotal;
+}
+
+bool PhraseBoundary(const std::u32string& s, size_t i) {
+  return BoundaryScore(s, i) > 0;
 }
 
 bool IsBreakSpace(char32_t c) {
@@ -104,6 +108,14 @@ bool CompoundSeam(char32_t a, char32_t b) {
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
   };
   return letter(a) && letter(b) && katakana(a) != katakana(b);
+}
+
+// A line this many characters long or more, cut inside a phrase, is cut where the model
+// scores best; a shorter one is filled.
+constexpr size_t kModelCutFrom = 6;
+
+bool IsHiragana(char32_t c) {
+  return c >= 0x3041 && c <= 0x3096;
 }
 
 // Breaks come after a run of spaces (so spaces stay on the line that ends and are trimmed
@@ -177,6 +189,23 @@ void BreakParagraph(const std::u32string& s, float max_width, const AdvanceFn& a
       // Spaces may hang past the edge; only a visible character forces a break.
       if (!IsBreakSpace(s[i]) && width > limit && i > start) {
         brk = phrase > start ? phrase : script > start ? script : chr > start ? chr : i;
+        // Inside a phrase, a line of some length ends in its second half where the model
+        // comes nearest to a boundary ("忙しいだけかも/しれない", not "忙しいだけかもしれ/ない"),
+        // after hiragana only: after a kanji it would cut a compound or a word from its endings,
+        // after katakana a borrowed word.
+        if (phrase <= start && script <= start && chr > start && i - start >= kModelCutFrom) {
+          bool found = false;
+          long long best = 0;
+          for (size_t k = start + (i - start + 1) / 2; k <= chr; ++k) {
+            if (k <= start || at[k] != Break::Char || !IsHiragana(s[k - 1])) continue;
+            const long long sc = BoundaryScore(s, k);
+            if (!found || sc >= best) {
+              brk = k;
+              best = sc;
+              found = true;
+            }
+          }
+        }
         // Even a word split where it overflows keeps its closing marks with it.
         if (brk == i)
           while (brk > start + 1 && (NoBreakBefore(s[brk]) || NoBreakAfter(s[brk - 1]))) --brk;

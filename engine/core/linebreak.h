@@ -24,7 +24,8 @@ struct BrokenLine {
 //   characters (syllables).
 // - Japanese breaks at phrase boundaries (a phrase model made at build time from budoux's
 //   Japanese model); inside a phrase longer than the line, where katakana meets kanji or
-//   hiragana ("エンディング/条件"), else between any other characters.
+//   hiragana ("エンディング/条件"), else in the line's second half where the model comes
+//   nearest to a boundary ("忙しいだけかも/しれない。").
 // - Never before closing punctuation, small kana and marks that lean on what precedes them
 //   (、。，．・：；？！ー々〜）」』】〉》〕］｝〙〗, small
 //   ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ, ASCII ) ] } , . ! ? : ;), never after opening

@@ -119,7 +119,7 @@ TEST(LineBreak, NoLastLineOfOneOrTwoCharactersWhereABetterBreakExists) {
     Lines want;
   } cases[] = {
       {"エンディングを見る", 80, {"エンディングを", "見る"}},
-      {"見なかったことにした。", 80, {"見なかったことに", "した。"}},
+      {"見なかったことにした。", 80, {"見なかった", "ことにした。"}},
       {"クラウド読み込みエラー", 100, {"クラウド読み込み", "エラー"}},
       {"俺が家を空けた土曜日の、ㅇㅇの声。", 150, {"俺が家を空けた土曜日の、", "ㅇㅇの声。"}},
       {"…어, 이거? 어디 부딪혔나 봐.", 120, {"…어, 이거? 어디", "부딪혔나 봐."}},
@@ -208,9 +208,9 @@ TEST(LineBreak, EveryContentLineKeepsTheRules) {
   EXPECT_GT(seen, 1000u) << "the content tables were not found";
 }
 
-// A phrase longer than its line is cut where katakana meets other letters before anywhere else, and
-// never between a kanji and its kana endings while such a seam exists; the line says whether it
-// was cut inside a word.
+// A phrase longer than its line is cut where katakana meets other letters before anywhere else,
+// else in the line's second half where the phrase model scores nearest a boundary; the line
+// says whether it was cut inside a word.
 TEST(LineBreak, ALongPhraseBreaksAtItsCompoundSeam) {
   struct Case {
     std::string text;
@@ -221,6 +221,10 @@ TEST(LineBreak, ALongPhraseBreaksAtItsCompoundSeam) {
       {"エンディング条件", 60, {"エンディング", "条件"}, false},
       {"条件エンディング", 60, {"条件", "エンディング"}, false},
       {"エンディング条件", 40, {"エンディ", "ング条件"}, true},  // the seam is past the line
+      // No seam: where the model comes nearest to a boundary in the line's second half.
+      {"忙しいだけかもしれない。", 90, {"忙しいだけかも", "しれない。"}, true},
+      {"照らし合わせてください。", 90, {"照らし合わせて", "ください。"}, true},
+      {"浮気しているみたいなんです。", 90, {"浮気している", "みたいなんです。"}, true},
       {"読み込みエラー", 60, {"読み込み", "エラー"}, false},
       {"コーヒー豆", 40, {"コーヒー", "豆"}, false},  // after the long mark
       {"起こさない", 30, {"起こさ", "ない"}, true},   // no seam: a plain cut, and said so

@@ -23,17 +23,17 @@ size_t Chars(const std::string& s) {
 
 TEST_F(ViewsTest, BubbleStaysInsideTheViewWithItsPointerOnTheSpeakersSide) {
   GameUI::BubbleMid& bubble = views->m_bubbleTalk.m_talk;
-  ASSERT_FLOAT_EQ(bubble.m_box_size_x_half, 2.0f);
+  ASSERT_FLOAT_EQ(bubble.m_box_size_x_half, 2.5f);
   struct Case {
     float x, helf;
     bool left;
     float placed, pointer_x, pointer_mirror;
   } cases[] = {
-      {7.5f, 8, true, 5.9f, 1.5f, 180},    // pushed in from the right: pointer right, facing left
-      {7.5f, 8, false, 5.9f, 1.5f, 180},   // whatever side was asked for
-      {-7.5f, 8, true, -5.9f, -1.5f, 0},   // pushed in from the left: pointer left, facing right
-      {7.5f, 9, true, 6.9f, 1.5f, 180},    // a wider screen leaves more room
-      {7.5f, 10, true, 7.5f, -1.5f, 180},  // inside: the side asked for
+      {7.5f, 8, true, 5.4f, 1.5f, 180},    // pushed in from the right: pointer right, facing left
+      {7.5f, 8, false, 5.4f, 1.5f, 180},   // whatever side was asked for
+      {-7.5f, 8, true, -5.4f, -1.5f, 0},   // pushed in from the left: pointer left, facing right
+      {7.5f, 9, true, 6.4f, 1.5f, 180},    // a wider screen leaves more room
+      {7.0f, 10, true, 7.0f, -1.5f, 180},  // inside: the side asked for
       {1.0f, 8, false, 1.0f, 1.5f, 0},
   };
   for (const Case& c : cases) {
@@ -51,7 +51,7 @@ TEST_F(ViewsTest, BubbleStaysInsideTheViewWithItsPointerOnTheSpeakersSide) {
   // Moving the bubble corrects it the same way.
   views->m_bubbleTalk.Talk("네", {0, -0.6f, 0}, Who::npc, true);
   views->m_bubbleTalk.Pos({-9, -0.6f, 0});
-  EXPECT_NEAR(bubble.Position().x, -5.9f, 1e-4);
+  EXPECT_NEAR(bubble.Position().x, -5.4f, 1e-4);
 }
 
 TEST_F(ViewsTest, PointerTipIsTheAnchorAndTheBoxGrowsAroundTheText) {
@@ -167,7 +167,7 @@ TEST_F(ViewsTest, FailedAndWalkingTalkEndTheirOwnWay) {
 
   talk.MovingTalk("천천히 걷자.", {0, -0.6f, 0}, Who::partner, false);
   auto* area = Node(kTalkView)->Get<eng::BoxCollider>();
-  EXPECT_FLOAT_EQ(area->size.x, 4);  // only the bubble: the walk goes on under it
+  EXPECT_FLOAT_EQ(area->size.x, 5);  // only the bubble: the walk goes on under it
   talk.Pos({3, -0.6f, 0});
   h.Frames(1);
   EXPECT_NEAR(area->Centre().x, 3, 1e-4);  // and it goes with the bubble
