@@ -25,14 +25,15 @@ int RandomBelow(int n) {
   return fallback.Range(0, n);
 }
 
+// The player, read directly; without one, a man player with full affection.
 bool PlayerIsMan() {
-  auto& view = PlayerView::Get();
-  return !view.isMan || view.isMan();
+  const Player::Manager* player = Player::Manager::Instance();
+  return !player || player->isMan;
 }
 
 int PlayerAffection() {
-  auto& view = PlayerView::Get();
-  return view.affection ? view.affection() : 100;
+  const Player::Manager* player = Player::Manager::Instance();
+  return player ? player->m_heart.m_affection : 100;
 }
 
 float FrameTime() {

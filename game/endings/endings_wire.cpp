@@ -46,11 +46,6 @@ bool WireIntoGame(eng::Node& root, std::string* error) {
   GameUI::BlackHole::CreateInstance().Connect(*circle);
   endings.SetFromBaseData();
 
-  // A new game speeds up once any ending was ever got.
-  TimeFlow::Hooks::Get().anyEndingSeen = [] {
-    BaseData::Manager* base = BaseData::Manager::Instance();
-    return base && !base->m_cloud.m_EndingData.empty();
-  };
   if (eng::Engine::HasCurrent())
     eng::Engine::Current().GetScene().Publish("ending", [] {
       Manager* m = Manager::Instance();

@@ -276,6 +276,11 @@ bool Manager::Connect(eng::Node& holder, std::string* error) {
   return ok;
 }
 
+int Manager::StateOf(std::string_view name) const {
+  auto it = m_dic.find(name);
+  return it == m_dic.end() ? -1 : it->second->State();
+}
+
 Data* Manager::Find(std::string_view name) const {
   auto it = m_dic.find(name);
   if (it != m_dic.end()) return it->second;
@@ -335,7 +340,7 @@ void Manager::CarryOver(bool isGetEvidence) {
   BaseData::Manager* base = BaseData::Manager::Instance();
   if (!isGetEvidence || !base) return;
   // The new game's history starts on day 1, whatever day the last playthrough ended on.
-  Player::Facts& facts = Player::Facts::Get();
+  Player::Hooks& facts = Player::Hooks::Get();
   auto today = std::move(facts.today);
   facts.today = [] { return 1; };
   GetEvidence(base->m_cloud.m_lastEvidence);
@@ -377,17 +382,6 @@ bool WireIntoGame(eng::Node& root, std::string* error) {
   // Connected once: a second call would append the marks again.
   if (ledger.m_list.front()->m_gameObject == nullptr && !ledger.Connect(*holder, error))
     return false;
-
-  auto found = [] { return Manager::Instance() ? Manager::Instance()->m_getCount : 0; };
-  auto important = [] {
-    return Manager::Instance() ? Manager::Instance()->GetImportanceCount() : 0;
-  };
-  auto& events = Place::Location::Hooks::Get();
-  events.evidenceFound = found;
-  events.evidenceImportant = important;
-  auto& facts = Player::Facts::Get();
-  facts.evidenceFound = found;
-  facts.evidenceImportant = important;
 
   if (eng::Engine::HasCurrent())
     eng::Engine::Current().GetScene().Publish(

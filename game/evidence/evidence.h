@@ -28,11 +28,13 @@ namespace GameData::Evidence {
 
 class Data;
 
-// Pieces that show evidence and arrive later; unset, their part is skipped.
+// The ledger's calls up to the pieces that show evidence, installed in the game's "seams" stage;
+// each member names the piece whose behaviour it is. Unset, their part is skipped.
 struct Hooks : game::Single<Hooks> {
-  // Queues the found-item box for an item (released by "EvidenceInfoBox").
+  // investigation (the found-item box, not built yet): queues the box for an item (released by
+  // "EvidenceInfoBox").
   std::function<void(Data&)> infoBox;
-  // The "new" mark of the evidence button in the game-info menu.
+  // investigation (the game-info menu, not built yet): the "new" mark of its evidence button.
   std::function<void(bool)> newEvidence;
   static Hooks& Get() { return CreateInstance(); }
 };
@@ -125,6 +127,8 @@ class Manager : public game::Single<Manager> {
   bool Connect(eng::Node& holder, std::string* error = nullptr);
 
   Data* Find(std::string_view name) const;  // null (and a log line) for an unknown key
+  // A named item's state as a number, -1 (and no log line) for an unknown key.
+  int StateOf(std::string_view name) const;
   void AddImportance(int importance);
   // One unseen item fewer; true when none is left.
   bool SubNew();

@@ -135,7 +135,7 @@ void BubbleTalk::Do() {
   GameUI::Manager* ui = TheViews();
   if (!ui) return Missing("BubbleTalk");
   if (m_who == Who::partner) {
-    if (Partner::Manager* p = ThePartner()) p->m_location.m_anim.Front();
+    if (Partner::Manager* p = ThePartner()) p->FaceFront();
   } else if (m_who == Who::player) {
     if (Player::Manager* p = ThePlayer()) p->m_anim.Front();
   }
@@ -327,7 +327,7 @@ void EndingScene::Do() {
 }
 void EndingPlayer::Do() {
   if (Partner::Manager* p = ThePartner()) {
-    p->m_location.m_anim.Off();
+    p->FigureOff();
     p->m_location.OffPhone();
   }
   ShowTouch("bed", "hair", false);

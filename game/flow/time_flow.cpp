@@ -435,6 +435,15 @@ void Manager::InitFirstDay() {
   if (H().startTutorial) H().startTutorial();
 }
 
+std::vector<std::string> Manager::SaveWalk() const {
+  std::vector<std::string> names;
+  for (Place::Data* place : m_flow) {
+    place->Save();
+    names.push_back(place->m_name);
+  }
+  return names;
+}
+
 void Manager::SaveCurrent(Save::GameData& data) const {
   data.m_day = m_situation.m_current_Day;
   data.m_timeflow_situation = static_cast<int32_t>(m_situation.m_eState);

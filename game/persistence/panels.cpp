@@ -199,7 +199,7 @@ void Panels::ChooseLoad(int number) {
     return;
   }
   CloseLoadUI();
-  if (auto& chosen = PanelHooks::Get().loadChosen)
+  if (auto& chosen = Hooks::Get().loadChosen)
     chosen(number);
   else
     eng::Log::Write("[Save] slot " + std::to_string(number) +

@@ -285,7 +285,7 @@ void Date::Base::Do() {
 // ---- thinking objects ---------------------------------------------------------------------------
 
 InstallItem* Thinking::Planting::Item() const {
-  auto& find = DayHooks::Get().installItem;
+  auto& find = Hooks::Get().installItem;
   return find ? find(m_item) : nullptr;
 }
 

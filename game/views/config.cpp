@@ -25,8 +25,8 @@ namespace {
 TimeFlow::Manager* Flow() {
   return TimeFlow::Manager::Instance();
 }
-ConfigHooks& H() {
-  return ConfigHooks::Get();
+Hooks& H() {
+  return Hooks::Get();
 }
 void Run(const std::function<void()>& fn, const char* what) {
   if (fn)
@@ -189,6 +189,10 @@ bool ConfigView::IsOpen() const {
   return m_gameObject && m_gameObject->ActiveInHierarchy();
 }
 
+void ConfigView::ShowSoundSwitch(bool on) {
+  on ? m_sound.On() : m_sound.Off();
+}
+
 bool ConfigView::SoundIsOn() const {
   return H().soundOn ? H().soundOn() : m_soundLocal;
 }
@@ -239,10 +243,6 @@ bool WireConfig(eng::Node& root, std::string* error) {
   view.Connect(*config);
   eng::Node* warning = root.FindPath("MainGame/cloud/warning");
   view.m_warning = warning ? warning->Get<s_warning>() : nullptr;
-  // The sound manager shows its switch here when it changes it itself.
-  Sound::Hooks::Get().configButton = [](bool on) {
-    if (ConfigView* v = ConfigView::Instance()) on ? v->m_sound.On() : v->m_sound.Off();
-  };
   Explain::CreateInstance().Connect(*explain);
   eng::Scene& scene = eng::Engine::Current().GetScene();
   scene.Publish("settings", [] {

@@ -58,7 +58,7 @@ struct EndingsTest : ::testing::Test {
     game::StartNewGame(true, "민지");
     Action::Manager::Instance()->InitInfo();
     TimeFlow::Manager::Instance()->m_scenMover.m_event = nullptr;
-    auto& facts = Ending::Facts::Get();
+    auto& facts = Ending::Hooks::Get();
     facts.found = [this] { return found; };
     facts.important = [this] { return important; };
     auto& hooks = Ending::Hooks::Get();

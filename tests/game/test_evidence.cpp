@@ -160,8 +160,8 @@ TEST_F(EvidenceTest, ImportanceCountsItemsNotPointsAndFeedsTheHistory) {
   EXPECT_EQ(History(1), History(0));
   EXPECT_EQ(History(4), before4 + 1);
   // What the day's checks and events read.
-  EXPECT_EQ(Player::Facts::Get().Found(), 2);
-  EXPECT_EQ(Player::Facts::Get().Important(), 1);
+  EXPECT_EQ(Player::Hooks::Get().Found(), 2);
+  EXPECT_EQ(Player::Hooks::Get().Important(), 1);
   EXPECT_EQ(Place::Location::Hooks::Get().evidenceFound(), 2);
   EXPECT_EQ(Place::Location::Hooks::Get().evidenceImportant(), 1);
   EXPECT_EQ(TopCount(), "2");
@@ -298,7 +298,7 @@ TEST_F(EvidenceTest, ASavedSlotBringsTheItemsBack) {
 TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   BaseData::Manager& base = *BaseData::Manager::Instance();
   base.m_cloud.m_getLast = true;
-  auto& facts = Player::Facts::Get();
+  auto& facts = Player::Hooks::Get();
   auto today = facts.today;
   base.m_cloud.m_lastEvidence = {0, 3};
   ledger->CarryOver(true);

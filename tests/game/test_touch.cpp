@@ -18,6 +18,7 @@
 #include "game/flow/step_queue.h"
 #include "game/flow/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/title/new_game.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/widgets.h"
@@ -458,6 +459,7 @@ struct PartnerDummyTest : TouchTest {
     }
     partner->Connect(*Root().FindPath("MainGame/1/2/1"));
     dummy = touch->GetAs<Touch::PartnerDummy>("eveningliving", "partner");
+    game::WireSeams();  // the hearts, the fight and the date spot are reached through the seams
     dummy->InitData();
     flow->m_situation.m_eState = TimeFlow::Situation::State::evening;
     player->m_situation.AloneIn();
