@@ -8,10 +8,9 @@
 #include "game/content/game_string.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
-#include "game/views/top_bar.h"
 
 namespace Partner {
 
@@ -400,7 +399,7 @@ void Manager::DateSetting() {
     if (auto* date = touch->GetAs<Touch::Date::Base>("street", player->DatePlace()))
       date->SitPartner();
   m_location.OutDate();
-  if (GameUI::Top::Manager* bar = GameUI::Top::Manager::Instance()) bar->Enable();
+  if (auto& topBarOn = Hooks::Get().topBarOn) topBarOn();
   Action::Scene::StartOutDate();
 }
 

@@ -106,6 +106,14 @@ class Location {
   BedView* m_bedView = nullptr;
 };
 
+// The partner's calls up to the pieces above it, installed in the game's "seams" stage; each
+// member names the piece whose behaviour it is.
+struct Hooks : game::Single<Hooks> {
+  // views (top bar): the bar comes back when the out-date begins.
+  std::function<void()> topBarOn;
+  static Hooks& Get() { return CreateInstance(); }
+};
+
 class Manager : public game::Single<Manager> {
  public:
   Manager();

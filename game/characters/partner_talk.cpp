@@ -10,10 +10,10 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
-#include "game/views/widgets.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 
 namespace Partner {
 

@@ -12,12 +12,12 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/ingame_album.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 
 namespace GameUI {
 

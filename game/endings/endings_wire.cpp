@@ -4,10 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_info.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/ingame_album.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
 #include "game/touch/touch.h"
 

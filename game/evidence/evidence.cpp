@@ -12,10 +12,9 @@
 #include "game/characters/player_else.h"
 #include "game/characters/player_thoughts.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
-#include "game/views/top_bar.h"
+#include "game/queue/scene_ops.h"
 #include "game/world/location_events.h"
 
 namespace GameData::Evidence {
@@ -65,9 +64,9 @@ void Solatium::InitInfo() {
 }
 
 void Solatium::TextReset() const {
-  GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
-  if (!top) return;
-  top->Solatium(Value == 0 ? CodeText("literal_no_solatium") : GetString());
+  auto& shown = Hooks::Get().compensationShown;
+  if (!shown) return;
+  shown(Value == 0 ? CodeText("literal_no_solatium") : GetString());
 }
 
 std::string Solatium::Grouped(int value) {
@@ -348,7 +347,7 @@ void Manager::CarryOver(bool isGetEvidence) {
 }
 
 void Manager::ShowCount() const {
-  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance()) top->Count(m_getCount);
+  if (auto& shown = Hooks::Get().countShown) shown(m_getCount);
 }
 
 std::string Manager::StateJson() const {

@@ -36,6 +36,9 @@ struct Hooks : game::Single<Hooks> {
   std::function<void(Data&)> infoBox;
   // investigation (the game-info menu, not built yet): the "new" mark of its evidence button.
   std::function<void(bool)> newEvidence;
+  // views (top bar): the count of items obtained, and the compensation's text.
+  std::function<void(int count)> countShown;
+  std::function<void(const std::string& text)> compensationShown;
   static Hooks& Get() { return CreateInstance(); }
 };
 

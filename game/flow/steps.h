@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/flow/step.h"
+#include "game/queue/step.h"
 
 namespace Touch {
 class Data;
@@ -38,12 +38,15 @@ STEP_KIND(Config)
 }
 ;
 STEP_KIND(SaveUI)
-};
+}
+;
 STEP_KIND(LoadUI)
-};
+}
+;
 STEP_KIND(Explain)
-  bool m_isFromMenu = false;
-};
+bool m_isFromMenu = false;
+}
+;
 STEP_KIND(CutInPopup)
 Touch::Betray::Base* m_betray = nullptr;
 }

@@ -12,8 +12,8 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player_else.h"
 #include "game/endings/ending_data.h"
-#include "game/flow/step_queue.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/step_queue.h"
 #include "game/views/config.h"
 #include "game/world/location_events.h"
 

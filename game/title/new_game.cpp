@@ -11,16 +11,16 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_data.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
 #include "game/evidence/evidence.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/title/carry_over.h"
@@ -30,6 +30,7 @@
 #include "game/title/scene_language.h"
 #include "game/title/screen_layout.h"
 #include "game/title/title_store.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
@@ -148,10 +149,29 @@ void WireStoryHooks() {
   };
 }
 
+void WirePartnerHooks() {
+  Partner::Hooks::Get().topBarOn = [] {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Enable();
+  };
+}
+
+void WireEvidenceHooks() {
+  auto& ledger = GameData::Evidence::Hooks::Get();
+  ledger.countShown = [](int count) {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Count(count);
+  };
+  ledger.compensationShown = [](const std::string& text) {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Solatium(text);
+  };
+}
+
 void WirePlaceHooks() {
   auto& events = Place::Location::Hooks::Get();
   events.doorSound = [] {
     if (Sound::Effect* sound = Sound::Effects()) sound->Door();
+  };
+  events.speedLocked = [] {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->LockSpeedControl();
   };
   events.evidenceFound = [] { return EvidenceFound(); };
   events.evidenceImportant = [] { return EvidenceImportant(); };
@@ -333,7 +353,9 @@ void WireLanguageHooks() {
 void WireSeams() {
   WireTouchHooks();
   WirePlayerHooks();
+  WirePartnerHooks();
   WireStoryHooks();
+  WireEvidenceHooks();
   WirePlaceHooks();
   WireFlowHooks();
   WireRecordHooks();

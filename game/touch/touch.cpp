@@ -10,11 +10,11 @@
 #include "engine/scene/node.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
-#include "game/views/widgets.h"
 
 namespace Touch {
 

@@ -82,6 +82,8 @@ class Manager : public game::Single<Manager> {
   void TimeLabel(const std::string& time, const std::string& activity);
   void Day(int day);
   void SpeedControl(bool walking);
+  // The last night: the speed control no longer answers.
+  void LockSpeedControl() { m_speed.Active(false); }
 
   Info m_info;
   eng::Image* m_affection = nullptr;

@@ -26,6 +26,8 @@ namespace Place::Location {
 struct Hooks : game::Single<Hooks> {
   // sound: the door's effect.
   std::function<void()> doorSound;
+  // views (top bar): the speed control stops answering (the last night).
+  std::function<void()> speedLocked;
   // evidence: the items obtained, and the importance count.
   std::function<int()> evidenceFound;
   std::function<int()> evidenceImportant;

@@ -16,10 +16,11 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
+#include "game/day/time_flow.h"
 #include "game/flow/steps.h"
-#include "game/flow/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
+#include "game/touch/cursor.h"
 #include "game/views/widgets.h"
 #include "tests/game/game_fixture.h"
 

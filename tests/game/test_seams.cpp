@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "game/characters/partner.h"
 #include "game/characters/player_hooks.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_data.h"
 #include "game/evidence/evidence.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
@@ -84,6 +85,11 @@ Seams AllSeams() {
     s.Struct<Player::Hooks>("Player::Hooks", 17);
   }
   {
+    auto& h = Partner::Hooks::Get();
+    s.hooks.push_back(Of("Partner::Hooks::topBarOn", h.topBarOn));
+    s.Struct<Partner::Hooks>("Partner::Hooks", 1);
+  }
+  {
     auto& h = GameData::MovingTalk::Hooks::Get();
     s.hooks.push_back(Of("MovingTalk::Hooks::say", h.say));
     s.hooks.push_back(Of("MovingTalk::Hooks::off", h.off));
@@ -93,17 +99,20 @@ Seams AllSeams() {
   {
     auto& h = Place::Location::Hooks::Get();
     s.hooks.push_back(Of("Location::Hooks::doorSound", h.doorSound));
+    s.hooks.push_back(Of("Location::Hooks::speedLocked", h.speedLocked));
     s.hooks.push_back(Of("Location::Hooks::evidenceFound", h.evidenceFound));
     s.hooks.push_back(Of("Location::Hooks::evidenceImportant", h.evidenceImportant));
     s.hooks.push_back(Of("Location::Hooks::afternoonFight", h.afternoonFight));
     s.hooks.push_back(Of("Location::Hooks::recode", h.recode));
-    s.Struct<Place::Location::Hooks>("Location::Hooks", 5);
+    s.Struct<Place::Location::Hooks>("Location::Hooks", 6);
   }
   {
     auto& h = GameData::Evidence::Hooks::Get();
     s.hooks.push_back(Of("Evidence::Hooks::infoBox", h.infoBox));
     s.hooks.push_back(Of("Evidence::Hooks::newEvidence", h.newEvidence));
-    s.Struct<GameData::Evidence::Hooks>("Evidence::Hooks", 2);
+    s.hooks.push_back(Of("Evidence::Hooks::countShown", h.countShown));
+    s.hooks.push_back(Of("Evidence::Hooks::compensationShown", h.compensationShown));
+    s.Struct<GameData::Evidence::Hooks>("Evidence::Hooks", 4);
   }
   {
     auto& h = TimeFlow::Hooks::Get();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/flow/step_queue.h"
+#include "game/queue/step_queue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "game/persistence/base_data.h"
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
 #include "tests/game/test_bubbles_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
 #include "game/persistence/save_manager.h"
-#include "game/views/widgets.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/world/place.h"
 
 namespace TimeFlow {
