@@ -103,6 +103,9 @@ class Manager : public game::Single<Manager> {
   void SetPos(float x);
   void AnimOn(CharAnim::state s) { m_anim.On(s); }
   void AnimOff() { m_anim.Off(); }
+  int Affection() const { return m_heart.m_affection; }
+  // The history checks keep their queues in the working record.
+  void ConnectHistory(Save::GameData& record) { m_history.ConnectData(record); }
   // The player's last line of the last night, for the player's sex; "" without the table.
   std::string EndingLine() const;
   // The scene mover's walking contract.

@@ -144,6 +144,8 @@ class Manager : public game::Single<Manager> {
   void Sleep(float time);
   void CreateTouchs();
   Place::Data* CurrentPlace() const { return m_flow.empty() ? nullptr : m_flow[0]; }
+  bool IsMidnight() const { return m_situation.IsMidNight(); }
+  int Today() const { return m_situation.m_current_Day; }
   void Close();
   void Sunset();
   void Morning();

@@ -123,7 +123,7 @@ void Data::LoadSave() {
   }
   m_state = static_cast<state>(units);
   Manager& m = Ledger();
-  if (m_state == state::newGet) ++m.m_newCount;
+  if (m_state == state::newGet) m.AddNew();
   if (IsRealGet()) {
     m.AddImportance(m_importance);
     m.m_solatium.Value += 10 * m_solatium;
@@ -148,7 +148,7 @@ void Data::Get(bool isAction) {
   m_isCunsulted = false;
   m_state = state::newGet;
   SaveState();
-  if (!wasNew) ++m.m_newCount;
+  if (!wasNew) m.AddNew();
   if (hooks.newEvidence) hooks.newEvidence(true);
   // The box updates the counter when it closes; without it the counter moves now.
   if (!isAction || !hooks.infoBox) m.ShowCount();
@@ -365,7 +365,7 @@ std::string Manager::StateJson() const {
 
 void ChangeMood(Player::Mood& mood) {
   Manager* m = Manager::Instance();
-  mood.Change(m ? m->m_getCount : 0, m ? m->GetImportanceCount() : 0);
+  mood.Change(m ? m->FoundCount() : 0, m ? m->GetImportanceCount() : 0);
 }
 
 // --- joining the game ---------------------------------------------------------------------------

@@ -135,8 +135,14 @@ class Manager : public game::Single<Manager> {
   void AddImportance(int importance);
   // One unseen item fewer; true when none is left.
   bool SubNew();
+  // One unseen item more.
+  void AddNew() { ++m_newCount; }
   bool IsNew() const { return m_newCount != 0; }
+  int NewCount() const { return m_newCount; }
   int GetImportanceCount() const { return m_importance; }
+  int FoundCount() const { return m_getCount; }
+  // The compensation as shown text.
+  std::string CompensationText() const { return m_solatium.GetString(); }
 
   void InitInfo();
   // After the record's states were copied into the save elements.
@@ -155,10 +161,13 @@ class Manager : public game::Single<Manager> {
 
   std::vector<std::unique_ptr<Data>> m_list;
   std::map<std::string, Data*, std::less<>> m_dic;
+  Solatium m_solatium;
+
+ private:
+  // Counted by the ledger alone: AddImportance, AddNew, SubNew and the resets.
   int m_importance = 0;
   int m_newCount = 0;
   int m_getCount = 0;
-  Solatium m_solatium;
 };
 
 // The nightly mood from the evidence gathered (no ledger: nothing gathered).

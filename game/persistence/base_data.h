@@ -105,6 +105,7 @@ class Manager : public game::Single<Manager> {
   bool HasHint(std::string_view endingName) const;
   // The carry-over question is asked when more than two evidence were kept.
   bool AskCarryOver() const { return m_cloud.m_lastEvidence.size() > 2; }
+  bool AnyEndingGot() const { return !m_cloud.m_EndingData.empty(); }
   void AnswerCarryOver(bool yes);
   // Three positions drawn without repeats, or nothing when fewer than three were kept.
   std::vector<int32_t> CarriedEvidence(eng::Random& random) const;

@@ -53,7 +53,7 @@ eng::Node* Need(eng::Node& root, const char* path, std::string* error) {
 // The ledger's counts, read by the player's checks, the location events and the endings.
 int EvidenceFound() {
   auto* ledger = GameData::Evidence::Manager::Instance();
-  return ledger ? ledger->m_getCount : 0;
+  return ledger ? ledger->FoundCount() : 0;
 }
 int EvidenceImportant() {
   auto* ledger = GameData::Evidence::Manager::Instance();
@@ -69,7 +69,7 @@ void OpenAlbum() {
 
 void WireTouchHooks() {
   Touch::Hooks::Get().highlight = [](Touch::Data* data, eng::Sprite* sprite) {
-    if (auto* views = GameUI::Manager::Instance()) views->m_highlight.Touch(data, sprite);
+    if (auto* views = GameUI::Manager::Instance()) views->Highlight(data, sprite);
   };
 }
 
@@ -81,13 +81,13 @@ void WirePlayerHooks() {
     if (Top* top = Top::Instance()) top->Activity(label);
   };
   player.fightThought = [](const std::string& text, eng::Vec3 at) {
-    if (auto* views = GameUI::Manager::Instance()) views->m_think.Fight(text, at);
+    if (auto* views = GameUI::Manager::Instance()) views->FightThought(text, at);
   };
   player.remindThought = [](const std::string& text, eng::Vec3 at) {
-    if (auto* views = GameUI::Manager::Instance()) views->m_think.Remind(text, at);
+    if (auto* views = GameUI::Manager::Instance()) views->RemindThought(text, at);
   };
   player.thoughtFollow = [](float d) {
-    if (auto* views = GameUI::Manager::Instance()) views->m_think.Follow(d);
+    if (auto* views = GameUI::Manager::Instance()) views->ThoughtFollow(d);
   };
   player.moneyText = [](const char* request) {
     if (Top* top = Top::Instance())
@@ -120,32 +120,30 @@ void WirePlayerHooks() {
   // What the player's checks read.
   player.midnight = [] {
     TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
-    return flow && flow->m_situation.IsMidNight();
+    return flow && flow->IsMidnight();
   };
   player.today = [] {
     TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
-    return flow ? flow->m_situation.m_current_Day : 1;
+    return flow ? flow->Today() : 1;
   };
   player.evidenceFound = [] { return EvidenceFound(); };
   player.evidenceImportant = [] { return EvidenceImportant(); };
   player.affection = [] {
     Player::Manager* me = Player::Manager::Instance();
-    return me ? me->m_heart.m_affection : 100;
+    return me ? me->Affection() : 100;
   };
 }
 
 void WireStoryHooks() {
   auto& talk = GameData::MovingTalk::Hooks::Get();
   talk.say = [](const std::string& text, eng::Vec3 pos, bool isPlayer) {
-    using Who = GameUI::BubbleTalk::Who;
-    if (auto* views = GameUI::Manager::Instance())
-      views->m_bubbleTalk.MovingTalk(text, pos, isPlayer ? Who::player : Who::partner, !isPlayer);
+    if (auto* views = GameUI::Manager::Instance()) views->WalkingTalk(text, pos, isPlayer);
   };
   talk.off = [] {
-    if (auto* views = GameUI::Manager::Instance()) views->m_bubbleTalk.Off();
+    if (auto* views = GameUI::Manager::Instance()) views->TalkOff();
   };
   talk.moveTo = [](eng::Vec3 pos) {
-    if (auto* views = GameUI::Manager::Instance()) views->m_bubbleTalk.Pos(pos);
+    if (auto* views = GameUI::Manager::Instance()) views->TalkAt(pos);
   };
 }
 
@@ -190,14 +188,14 @@ void WireFlowHooks() {
     if (Top* top = Top::Instance()) top->SpeedControl(walking);
   };
   flow.bubbleFollow = [] {
-    if (auto* views = GameUI::Manager::Instance()) views->m_bubbleTalk.Follow();
+    if (auto* views = GameUI::Manager::Instance()) views->TalkFollow();
   };
   flow.startTutorial = [] { Action::Scene::StartTutorial(); };
   flow.waitTutorial = [] { Action::Scene::WaitTutorial(); };
   // A new game speeds up once any ending was ever got.
   flow.anyEndingSeen = [] {
     BaseData::Manager* base = BaseData::Manager::Instance();
-    return base && !base->m_cloud.m_EndingData.empty();
+    return base && base->AnyEndingGot();
   };
   // The partner lay down for the last night: the player's last line, then the walk out.
   flow.partnerEndingArrived = [] {
@@ -255,7 +253,7 @@ void WireViewHooks() {
   // Caught at night: the partner goes to sleep on the sofa and the player lies alone.
   ui.failTalkEnded = [] {
     TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
-    if (!flow || !flow->m_situation.IsMidNight()) return;
+    if (!flow || !flow->IsMidnight()) return;
     if (Partner::Manager* partner = Partner::Manager::Instance()) partner->GoSofa();
     if (Touch::Manager* t = Touch::Manager::Instance()) {
       if (Touch::Data* self = t->Get("bed", "self")) self->Show(false);
@@ -298,13 +296,14 @@ void WireEndingHooks() {
   using Evidence = GameData::Evidence::Manager;
   auto& endings = Ending::Hooks::Get();
   endings.found = [] { return EvidenceFound(); };
-  endings.important = [] { return Evidence::Instance() ? Evidence::Instance()->m_importance : 0; };
+  endings.important = [] { return EvidenceImportant(); };
   endings.item = [](const std::string& name) {
     Evidence* ledger = Evidence::Instance();
     return ledger ? ledger->StateOf(name) : -1;
   };
   endings.compensation = [] {
-    return Evidence::Instance() ? Evidence::Instance()->m_solatium.GetString() : std::string("0");
+    Evidence* ledger = Evidence::Instance();
+    return ledger ? ledger->CompensationText() : std::string("0");
   };
   endings.obtained = [] {
     Save::Manager* saves = Save::Manager::Instance();
@@ -491,7 +490,7 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   root.FindPath("MainGame/1")->SetActive(true);
   Action::Manager::Instance()->InitInfo();
   // The history checks keep their queues in the working record.
-  if (Save::Manager* saves = Save::Manager::Instance()) player.m_history.ConnectData(saves->m_data);
+  if (Save::Manager* saves = Save::Manager::Instance()) player.ConnectHistory(saves->m_data);
   player.InitInfo();
   partner.InitInfo();
   GameData::Evidence::Manager* evidence = GameData::Evidence::Manager::Instance();
