@@ -39,7 +39,8 @@ endfunction()
 
 # Links into `tree` every part of the source folder `rel` that a layer up to `top` owns: a folder
 # whose every part is visible is linked whole (new files in it show at once); a folder holding
-# parts of higher layers is made and walked.
+# parts of higher layers (persistence/) is made and walked, file by file, so a header added there
+# shows from the next configuration (a new source file brings one on by itself).
 function(eighteen_link_visible rel tree top)
   eighteen_layer_of("${rel}" owner)
   set(mixed FALSE)
