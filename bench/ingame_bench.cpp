@@ -10,8 +10,8 @@
 #include "engine/app/harness.h"
 #include "engine/core/log.h"
 #include "game/core/world.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
 
 namespace {

@@ -8,10 +8,9 @@
 #include "game/content/game_string.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
-#include "game/views/top_bar.h"
 
 namespace Partner {
 
@@ -21,14 +20,19 @@ int RandomBit() {
   static eng::Random fallback;
   return fallback.Range(0, 2);
 }
-PlayerView& P() {
-  return PlayerView::Get();
+// The player, read directly (it lives beside the partner); without one the partner stands as
+// beside a man player at x 0 with full affection and no fight.
+const Player::Manager* Me() {
+  return Player::Manager::Instance();
 }
 float PlayerX() {
-  return P().x ? P().x() : 0;
+  return Me() ? Me()->PosX() : 0;
 }
 bool PlayerIsMan() {
-  return !P().isMan || P().isMan();
+  return !Me() || Me()->isMan;
+}
+bool FightToday() {
+  return Me() && Me()->m_situation.IsFightToday();
 }
 }  // namespace
 
@@ -84,7 +88,7 @@ void Location::FirstDay() {
 }
 
 void Location::Moring() {
-  if (P().fightToday && P().fightToday()) return;
+  if (FightToday()) return;
   HideCurrent();
   if (RandomBit() == 1) {
     ShowDummy(m_bed);
@@ -101,7 +105,7 @@ void Location::Moring() {
 
 void Location::Evening() {
   HideCurrent();
-  bool fight_due = P().afternoonFight && P().afternoonFight();
+  bool fight_due = Me() && Me()->m_situation.m_afternoon_fight;
   if (fight_due || RandomBit() == 1) {
     ShowDummy(m_bed);
     PhoneDark();
@@ -267,10 +271,6 @@ void Manager::Connect(eng::Node& trans) {
     m_spriteRenderer = figure->Get<eng::Sprite>();
     m_heart.Connect(*figure);
   }
-  // The hearts show the player's affection level from now on.
-  Player::Show::Get().heartLevel = [](int level) {
-    if (Manager* m = Manager::Instance()) m->m_heart.Affection(level);
-  };
   eng::Vec3 p = trans.LocalPosition();
   m_bubblePos = {p.x, GameValue::Partner_Bubble_y, p.z};
 }
@@ -327,12 +327,12 @@ void Manager::SetPosFromFirstDistance() {
 void Manager::SetFightPos() {
   if (!m_mover) return;
   eng::Vec3 p = m_mover->LocalPosition();
-  float z = P().z ? P().z() : p.z;
+  float z = Me() ? Me()->Pos().z : p.z;
   m_mover->SetLocalPosition({PlayerX() + GameValue::Partner_Fight_X, p.y, z});
 }
 
 bool Manager::MoveForward(float d, float target) {
-  if (!m_location.m_anim.IsShow() || (P().fightToday && P().fightToday())) return false;
+  if (!m_location.m_anim.IsShow() || FightToday()) return false;
   if (target > Pos().x) {
     m_location.m_anim.Walk();
     SetPos(Pos().x + d);
@@ -349,7 +349,7 @@ void Manager::Moving(float d) {
     if (Pos().x + GameValue::Partner_CameraOut < -GameValue::Camera_Helf) m_location.m_anim.Off();
     return;
   }
-  if (P().follow && P().follow())
+  if (Me() && Me()->IsFollow)
     PlayerTogether(d);
   else
     PlayerFarAway(d);
@@ -362,7 +362,7 @@ void Manager::PlayerTogether(float d) {
 
 // Drops back until it trails by (100 - affection) x 0.05; never catches up.
 void Manager::PlayerFarAway(float d) {
-  int affection = P().affection ? P().affection() : 100;
+  int affection = Me() ? Me()->m_heart.m_affection : 100;
   if ((100 - affection) * 0.05f > PlayerX() - Pos().x) SetPos(Pos().x - d);
   m_location.m_anim.Walk();
 }
@@ -399,7 +399,7 @@ void Manager::DateSetting() {
     if (auto* date = touch->GetAs<Touch::Date::Base>("street", player->DatePlace()))
       date->SitPartner();
   m_location.OutDate();
-  if (GameUI::Top::Manager* bar = GameUI::Top::Manager::Instance()) bar->Enable();
+  if (auto& topBarOn = Hooks::Get().topBarOn) topBarOn();
   Action::Scene::StartOutDate();
 }
 

@@ -106,16 +106,12 @@ class Location {
   BedView* m_bedView = nullptr;
 };
 
-// What the partner reads from the player; installed with the player.
-struct PlayerView : game::Single<PlayerView> {
-  std::function<float()> x;
-  std::function<float()> z;
-  std::function<bool()> follow;  // the player drifted with the world this frame
-  std::function<bool()> isMan;
-  std::function<int()> affection;
-  std::function<bool()> fightToday;
-  std::function<bool()> afternoonFight;
-  static PlayerView& Get() { return CreateInstance(); }
+// The partner's calls up to the pieces above it, installed in the game's "seams" stage; each
+// member names the piece whose behaviour it is.
+struct Hooks : game::Single<Hooks> {
+  // views (top bar): the bar comes back when the out-date begins.
+  std::function<void()> topBarOn;
+  static Hooks& Get() { return CreateInstance(); }
 };
 
 class Manager : public game::Single<Manager> {
@@ -146,12 +142,19 @@ class Manager : public game::Single<Manager> {
   void PlayerFarAway(float d);
   eng::Vec3 BubblePos();
   void CheckSex(bool isMan, bool isOut);
+  // The figure faces front, or leaves the view (the partner is then at one of its dummies).
+  void FaceFront() { m_location.m_anim.Front(); }
+  void FigureOff() { m_location.m_anim.Off(); }
+  // Caught at night: the partner sleeps on the sofa.
+  void GoSofa() { m_location.GoSofa(); }
 
   // Talk and hearts.
   // At boot, once the content is loaded: the small-talk and voodoo tables.
   void Load();
   void Reconstruction() { m_talk.Reconstruction(); }
   const Talk::Normal::Data* DummyTalk() { return m_talk.RandomData(); }
+  // The hearts over the figure at the player's affection level, 0 … 4.
+  void ShowHearts(int level) { m_heart.Affection(level); }
   // The partner sits down at the out-date spot and the date begins.
   void DateSetting();
 

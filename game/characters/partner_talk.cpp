@@ -10,10 +10,10 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
-#include "game/views/widgets.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 
 namespace Partner {
 
@@ -25,14 +25,15 @@ int RandomBelow(int n) {
   return fallback.Range(0, n);
 }
 
+// The player, read directly; without one, a man player with full affection.
 bool PlayerIsMan() {
-  auto& view = PlayerView::Get();
-  return !view.isMan || view.isMan();
+  const Player::Manager* player = Player::Manager::Instance();
+  return !player || player->isMan;
 }
 
 int PlayerAffection() {
-  auto& view = PlayerView::Get();
-  return view.affection ? view.affection() : 100;
+  const Player::Manager* player = Player::Manager::Instance();
+  return player ? player->m_heart.m_affection : 100;
 }
 
 float FrameTime() {

@@ -226,6 +226,10 @@ void Manager::SetPos(float x) {
   m_self->SetLocalPosition({x, m_pos_start.y, m_pos_start.z});
 }
 
+std::string Manager::EndingLine() const {
+  return m_xmlData.m_ending ? m_xmlData.m_ending->GetText(isMan) : std::string();
+}
+
 eng::Vec3 Manager::Pos() const {
   return m_self ? m_self->LocalPosition() : eng::Vec3{};
 }

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "game/characters/char_anim.h"
 #include "game/characters/player_else.h"
+#include "game/characters/player_hooks.h"
 #include "game/characters/player_thoughts.h"
 #include "game/core/world.h"
 #include "game/persistence/records/game_data.h"
@@ -86,18 +87,6 @@ struct XmlData {
   const TextData::Translate* m_ending = nullptr;
 };
 
-// The views and pieces the player calls on; each installs itself as it arrives.
-struct Hooks : game::Single<Hooks> {
-  std::function<void(const std::string& label)> activity;  // the top bar's activity label
-  std::function<void(const std::string& text, eng::Vec3 at)> fightThought;
-  std::function<void(const std::string& text, eng::Vec3 at)> remindThought;
-  std::function<void(float d)> thoughtFollow;  // the thought bubble drifts with the player
-  std::function<bool()> midnight;              // the day cycle: is it midnight now
-  std::function<void()> fightStarted;          // the partner's dummy stops offering talk
-  std::function<void()> dateSetting;           // the date spot seats the player
-  static Hooks& Get() { return CreateInstance(); }
-};
-
 class Manager : public game::Single<Manager> {
  public:
   Manager();
@@ -113,6 +102,12 @@ class Manager : public game::Single<Manager> {
   void LoadPos(float x) { SetPos(x); }
   void SetPos(float x);
   void AnimOn(CharAnim::state s) { m_anim.On(s); }
+  void AnimOff() { m_anim.Off(); }
+  int Affection() const { return m_heart.m_affection; }
+  // The history checks keep their queues in the working record.
+  void ConnectHistory(Save::GameData& record) { m_history.ConnectData(record); }
+  // The player's last line of the last night, for the player's sex; "" without the table.
+  std::string EndingLine() const;
   // The scene mover's walking contract.
   void Moving(float d);
   bool MoveForward(float d, float target);

@@ -88,12 +88,12 @@ void Tell(const std::function<void(const char*)>& fn, const char* what) {
 
 void Money::InitInfo() {
   m_value = GameValue::Money_Start;
-  Tell(Show::Get().moneyText, "reset");
+  Tell(Hooks::Get().moneyText, "reset");
 }
 
 void Money::LoadSave(int money) {
   m_value = std::min(m_max, money);
-  Tell(Show::Get().moneyText, "reset");
+  Tell(Hooks::Get().moneyText, "reset");
 }
 
 std::string Money::GetString() const {
@@ -104,16 +104,16 @@ void Money::Plus(int v) {
   if (v == 0) return;
   m_value = std::min(m_max, m_value + v);
   if (m_ui) m_ui->m_money.Up();
-  Tell(Show::Get().moneyText, "up");
-  Tell(Show::Get().effect, "money_in");
+  Tell(Hooks::Get().moneyText, "up");
+  Tell(Hooks::Get().effect, "money_in");
 }
 
 void Money::Minus(int v) {
   if (v == 0) return;
   m_value = std::min(m_max, m_value - v);
   if (m_ui) m_ui->m_money.Down();
-  Tell(Show::Get().moneyText, "up");
-  Tell(Show::Get().effect, "money_out");
+  Tell(Hooks::Get().moneyText, "up");
+  Tell(Hooks::Get().effect, "money_out");
 }
 
 // ---- affection -------------------------------------------------------------------------------
@@ -127,7 +127,7 @@ void HeartState::InitInfo() {
   m_affection = 100;
   m_remain_affection = 0;
   m_affection_div = 4;
-  if (Show::Get().heartLevel) Show::Get().heartLevel(m_affection_div);
+  if (Hooks::Get().heartLevel) Hooks::Get().heartLevel(m_affection_div);
   TextReset();
 }
 
@@ -135,12 +135,12 @@ void HeartState::LoadSave(int a) {
   m_affection = a;
   m_remain_affection = 100 - a;
   m_affection_div = LevelOf(a);
-  if (Show::Get().heartLevel) Show::Get().heartLevel(m_affection_div);
+  if (Hooks::Get().heartLevel) Hooks::Get().heartLevel(m_affection_div);
   TextReset();
 }
 
 void HeartState::TextReset() {
-  if (Show::Get().affectionBar) Show::Get().affectionBar(m_affection / 100.0f);
+  if (Hooks::Get().affectionBar) Hooks::Get().affectionBar(m_affection / 100.0f);
 }
 
 void HeartState::Affection(int v, bool ui) {
@@ -154,8 +154,8 @@ void HeartState::Affection(int v, bool ui) {
   m_remain_affection = 100 - m_affection;
   TextReset();
   m_affection_div = LevelOf(m_affection);
-  if (Show::Get().heartLevel) Show::Get().heartLevel(m_affection_div);
-  Tell(Show::Get().effect, "affection");  // even for a change of 0
+  if (Hooks::Get().heartLevel) Hooks::Get().heartLevel(m_affection_div);
+  Tell(Hooks::Get().effect, "affection");  // even for a change of 0
 }
 
 // ---- mood ------------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ int Mood::ValueFor(int found, int important) {
 
 void Mood::Reset(int v) {
   m_value = v;
-  if (Show::Get().music) Show::Get().music(v);
+  if (Hooks::Get().music) Hooks::Get().music(v);
   BaseData::Manager::GrayView(v);
 }
 

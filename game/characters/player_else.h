@@ -5,24 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "game/core/world.h"
+#include "game/characters/player_hooks.h"
 
 namespace eng {
 class Node;
 }
 
 namespace Player {
-
-// Where these numbers are shown or heard, installed by the views and the sound as they arrive;
-// until then nothing shows and nothing sounds.
-struct Show : game::Single<Show> {
-  std::function<void(const char* request)> moneyText;  // "reset" or "up"
-  std::function<void(float ratio)> affectionBar;       // affection / 100
-  std::function<void(int level)> heartLevel;           // the partner's hearts, 0 … 4
-  std::function<void(const char* effect)> effect;      // "money_in", "money_out", "affection"
-  std::function<void(int mood)> music;                 // the day's music for mood 0, 1, 2
-  static Show& Get() { return CreateInstance(); }
-};
 
 namespace ui {
 

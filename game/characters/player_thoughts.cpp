@@ -44,7 +44,7 @@ int Monologue::GroupFor(int important, int found) {
 }
 
 std::string Monologue::RandomText() {
-  const Facts& f = Facts::Get();
+  const Hooks& f = Hooks::Get();
   UseOneData& g = m_list[GroupFor(f.Important(), f.Found())];
   if (g.m_real_data.empty()) return {};
   if (g.m_out_data.empty())
@@ -77,7 +77,7 @@ bool Holds(bool holds, const char* log_line) {
 }  // namespace
 
 void Checker::Add(int v) {
-  if (m_infos) m_infos->push_back({Facts::Get().Today(), v});
+  if (m_infos) m_infos->push_back({Hooks::Get().Today(), v});
 }
 
 void Checker::Init() {
@@ -86,7 +86,7 @@ void Checker::Init() {
 
 void Checker::RemoveOld(int age) {
   if (!m_infos) return;
-  int today = Facts::Get().Today();
+  int today = Hooks::Get().Today();
   while (!m_infos->empty() && today - m_infos->front().m_day >= age) m_infos->pop_front();
 }
 
@@ -108,16 +108,16 @@ bool OneMonthFive::Check() {
 }
 
 bool EvidenceHalf::Check() {
-  return Holds(Facts::Get().Found() >= 13, "증거 전체중 반");
+  return Holds(Hooks::Get().Found() >= 13, "증거 전체중 반");
 }
 
 bool FourMonth::Check() {
   RemoveOld(4 * kMonth);
-  return Holds(Size() == 0 && Facts::Get().Today() >= 4 * kMonth, "4달 이상 증요증거 없음");
+  return Holds(Size() == 0 && Hooks::Get().Today() >= 4 * kMonth, "4달 이상 증요증거 없음");
 }
 
 bool FiveMonth::Check() {
-  return Holds(Facts::Get().Today() >= 5 * kMonth, "5달부터");
+  return Holds(Hooks::Get().Today() >= 5 * kMonth, "5달부터");
 }
 
 bool OneMonthAffection::Check() {
@@ -129,7 +129,7 @@ bool OneMonthAffection::Check() {
 }
 
 bool AffectionThirty::Check() {
-  return Holds(Facts::Get().Affection() <= 30, "애정도 30 이하");
+  return Holds(Hooks::Get().Affection() <= 30, "애정도 30 이하");
 }
 
 Manager::Manager() {
@@ -161,7 +161,7 @@ void Manager::Check() {
     return;
   }
   m_number = m_available[RandomBelow(static_cast<int>(m_available.size()))];
-  if (Facts::Get().lawyerAdvice) Facts::Get().lawyerAdvice(m_number);
+  if (Hooks::Get().lawyerAdvice) Hooks::Get().lawyerAdvice(m_number);
 }
 
 void Manager::EvidenceObtained(int importance) {

@@ -9,28 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/player_hooks.h"
 #include "game/content/game_string.h"
 #include "game/core/world.h"
 #include "game/persistence/records/game_data.h"
 
 namespace Player {
-
-// What the checks and the monologue read from pieces that own it (the day cycle, the evidence
-// ledger, the affection, the lawyer); each owner installs its source. Until then: day 1, no
-// evidence, full affection, no lawyer to tell.
-struct Facts : game::Single<Facts> {
-  std::function<int()> today;
-  std::function<int()> evidenceFound;
-  std::function<int()> evidenceImportant;
-  std::function<int()> affection;
-  std::function<void(int)> lawyerAdvice;
-
-  static Facts& Get() { return CreateInstance(); }
-  int Today() const { return today ? today() : 1; }
-  int Found() const { return evidenceFound ? evidenceFound() : 0; }
-  int Important() const { return evidenceImportant ? evidenceImportant() : 0; }
-  int Affection() const { return affection ? affection() : 100; }
-};
 
 class Monologue {
  public:

@@ -90,7 +90,7 @@ std::string Normal::ToString() const {
   return Range("ending_condtion_normal", *this, kCountTop);
 }
 bool Normal::Check() {
-  auto& f = Facts::Get();
+  auto& f = Hooks::Get();
   return InRange(f.found ? f.found() : 0);
 }
 
@@ -98,7 +98,7 @@ std::string Important::ToString() const {
   return Range("ending_condtion_important", *this, kCountTop);
 }
 bool Important::Check() {
-  auto& f = Facts::Get();
+  auto& f = Hooks::Get();
   return InRange(f.important ? f.important() : 0);
 }
 
@@ -110,7 +110,7 @@ bool Item::LoadText(const std::string& text, std::string*) {
   return true;
 }
 bool Item::Check() {
-  auto& f = Facts::Get();
+  auto& f = Hooks::Get();
   int state = f.item ? f.item(evidence_name) : -1;
   if (state < 0) eng::Log::Write("[Error] Ending condition item unknown evidence " + evidence_name);
   return state > 0;

@@ -18,24 +18,32 @@ class Node;
 
 namespace Ending {
 
-// The playthrough's numbers the endings are judged on that live in other subsystems. Unset ones
-// read as nothing found: 0, and an item condition fails.
-struct Facts : game::Single<Facts> {
-  std::function<int()> found;                        // evidence obtained
-  std::function<int()> important;                    // their importance total
-  std::function<int(const std::string& name)> item;  // a named evidence's state, -1 if none
-  std::function<std::string()> compensation;         // the compensation as shown text
-  std::function<Save::ElemList<Save::StringElem>()> obtained;  // this playthrough's evidence
-  static Facts& Get() { return CreateInstance(); }
-};
-
-// Calls out of the endings to pieces built elsewhere; unset ones are logged and skipped.
+// What the endings read from other subsystems and where they lead, installed in the game's
+// "seams" stage; each member names the piece whose behaviour it is. Unset facts read as nothing
+// found (0, and an item condition fails); unset calls are logged and skipped.
 struct Hooks : game::Single<Hooks> {
-  std::function<void()> toTitle;                        // the title page
-  std::function<void(const std::string& state)> music;  // "good", "bad" or "normal"
-  std::function<void()> titleMusic;                     // the title page's music
-  std::function<void()> carryOverQuestion;              // the evidence carry-over question
-  std::function<void()> openStore;                      // the crystal store
+  // ---- the playthrough's numbers the endings are judged on
+  // evidence: the items obtained, and their importance total.
+  std::function<int()> found;
+  std::function<int()> important;
+  // evidence: a named item's state, -1 if none.
+  std::function<int(const std::string& name)> item;
+  // evidence: the compensation as shown text.
+  std::function<std::string()> compensation;
+  // persistence (the working record): this playthrough's evidence.
+  std::function<Save::ElemList<Save::StringElem>()> obtained;
+
+  // ---- where the endings lead
+  // title: the title page.
+  std::function<void()> toTitle;
+  // sound: the ending's music, "good", "bad" or "normal".
+  std::function<void(const std::string& state)> music;
+  // sound: the title page's music.
+  std::function<void()> titleMusic;
+  // title (carry-over): the evidence carry-over question.
+  std::function<void()> carryOverQuestion;
+  // store (not built yet): the crystal store.
+  std::function<void()> openStore;
   static Hooks& Get() { return CreateInstance(); }
 };
 

@@ -12,12 +12,12 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/ingame_album.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 
 namespace GameUI {
 
@@ -77,7 +77,7 @@ void EndingInfo::Choose(Ending::Data& data) {
 void EndingInfo::OpenNormal() {
   Show();
   Player::Manager* player = Player::Manager::Instance();
-  auto& facts = Ending::Facts::Get();
+  auto& facts = Ending::Hooks::Get();
   std::string money = player ? player->m_money.GetString() : "0";
   long long affection = player ? player->m_heart.m_affection : 0;
   long long found = facts.found ? facts.found() : 0;
@@ -140,7 +140,7 @@ std::string EndingInfo::ShowEndingName() const {
 
 void EndingInfo::Next() {
   BaseData::Manager* base = BaseData::Manager::Instance();
-  auto& facts = Ending::Facts::Get();
+  auto& facts = Ending::Hooks::Get();
   if (base && facts.obtained) base->SaveEvidence(facts.obtained());
   Ending::Manager* endings = Ending::Manager::Instance();
   Ending::Data* got = selectData;

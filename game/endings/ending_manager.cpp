@@ -123,6 +123,10 @@ int Manager::GotCount() const {
   return n;
 }
 
+void Manager::OpenConditions() {
+  m_checkData.Open();
+}
+
 void Manager::Open_Album() {
   m_album.Open();
 }

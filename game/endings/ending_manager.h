@@ -56,6 +56,8 @@ class Manager : public game::Single<Manager> {
   int GotCount() const;
 
   void Open_Album();
+  // The ending-condition list.
+  void OpenConditions();
   void Close_Album();
   bool Show_RandomPicture(const std::string& name);
   void Close_Picture();

@@ -4,10 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_info.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/ingame_album.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
 #include "game/touch/touch.h"
 
@@ -46,11 +46,6 @@ bool WireIntoGame(eng::Node& root, std::string* error) {
   GameUI::BlackHole::CreateInstance().Connect(*circle);
   endings.SetFromBaseData();
 
-  // A new game speeds up once any ending was ever got.
-  TimeFlow::Hooks::Get().anyEndingSeen = [] {
-    BaseData::Manager* base = BaseData::Manager::Instance();
-    return base && !base->m_cloud.m_EndingData.empty();
-  };
   if (eng::Engine::HasCurrent())
     eng::Engine::Current().GetScene().Publish("ending", [] {
       Manager* m = Manager::Instance();

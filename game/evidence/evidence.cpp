@@ -12,10 +12,9 @@
 #include "game/characters/player_else.h"
 #include "game/characters/player_thoughts.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
-#include "game/views/top_bar.h"
+#include "game/queue/scene_ops.h"
 #include "game/world/location_events.h"
 
 namespace GameData::Evidence {
@@ -65,9 +64,9 @@ void Solatium::InitInfo() {
 }
 
 void Solatium::TextReset() const {
-  GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
-  if (!top) return;
-  top->Solatium(Value == 0 ? CodeText("literal_no_solatium") : GetString());
+  auto& shown = Hooks::Get().compensationShown;
+  if (!shown) return;
+  shown(Value == 0 ? CodeText("literal_no_solatium") : GetString());
 }
 
 std::string Solatium::Grouped(int value) {
@@ -124,7 +123,7 @@ void Data::LoadSave() {
   }
   m_state = static_cast<state>(units);
   Manager& m = Ledger();
-  if (m_state == state::newGet) ++m.m_newCount;
+  if (m_state == state::newGet) m.AddNew();
   if (IsRealGet()) {
     m.AddImportance(m_importance);
     m.m_solatium.Value += 10 * m_solatium;
@@ -149,7 +148,7 @@ void Data::Get(bool isAction) {
   m_isCunsulted = false;
   m_state = state::newGet;
   SaveState();
-  if (!wasNew) ++m.m_newCount;
+  if (!wasNew) m.AddNew();
   if (hooks.newEvidence) hooks.newEvidence(true);
   // The box updates the counter when it closes; without it the counter moves now.
   if (!isAction || !hooks.infoBox) m.ShowCount();
@@ -276,6 +275,11 @@ bool Manager::Connect(eng::Node& holder, std::string* error) {
   return ok;
 }
 
+int Manager::StateOf(std::string_view name) const {
+  auto it = m_dic.find(name);
+  return it == m_dic.end() ? -1 : it->second->State();
+}
+
 Data* Manager::Find(std::string_view name) const {
   auto it = m_dic.find(name);
   if (it != m_dic.end()) return it->second;
@@ -335,7 +339,7 @@ void Manager::CarryOver(bool isGetEvidence) {
   BaseData::Manager* base = BaseData::Manager::Instance();
   if (!isGetEvidence || !base) return;
   // The new game's history starts on day 1, whatever day the last playthrough ended on.
-  Player::Facts& facts = Player::Facts::Get();
+  Player::Hooks& facts = Player::Hooks::Get();
   auto today = std::move(facts.today);
   facts.today = [] { return 1; };
   GetEvidence(base->m_cloud.m_lastEvidence);
@@ -343,7 +347,7 @@ void Manager::CarryOver(bool isGetEvidence) {
 }
 
 void Manager::ShowCount() const {
-  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance()) top->Count(m_getCount);
+  if (auto& shown = Hooks::Get().countShown) shown(m_getCount);
 }
 
 std::string Manager::StateJson() const {
@@ -361,7 +365,7 @@ std::string Manager::StateJson() const {
 
 void ChangeMood(Player::Mood& mood) {
   Manager* m = Manager::Instance();
-  mood.Change(m ? m->m_getCount : 0, m ? m->GetImportanceCount() : 0);
+  mood.Change(m ? m->FoundCount() : 0, m ? m->GetImportanceCount() : 0);
 }
 
 // --- joining the game ---------------------------------------------------------------------------
@@ -377,17 +381,6 @@ bool WireIntoGame(eng::Node& root, std::string* error) {
   // Connected once: a second call would append the marks again.
   if (ledger.m_list.front()->m_gameObject == nullptr && !ledger.Connect(*holder, error))
     return false;
-
-  auto found = [] { return Manager::Instance() ? Manager::Instance()->m_getCount : 0; };
-  auto important = [] {
-    return Manager::Instance() ? Manager::Instance()->GetImportanceCount() : 0;
-  };
-  auto& events = Place::Location::Hooks::Get();
-  events.evidenceFound = found;
-  events.evidenceImportant = important;
-  auto& facts = Player::Facts::Get();
-  facts.evidenceFound = found;
-  facts.evidenceImportant = important;
 
   if (eng::Engine::HasCurrent())
     eng::Engine::Current().GetScene().Publish(

@@ -28,12 +28,17 @@ namespace GameData::Evidence {
 
 class Data;
 
-// Pieces that show evidence and arrive later; unset, their part is skipped.
+// The ledger's calls up to the pieces that show evidence, installed in the game's "seams" stage;
+// each member names the piece whose behaviour it is. Unset, their part is skipped.
 struct Hooks : game::Single<Hooks> {
-  // Queues the found-item box for an item (released by "EvidenceInfoBox").
+  // investigation (the found-item box, not built yet): queues the box for an item (released by
+  // "EvidenceInfoBox").
   std::function<void(Data&)> infoBox;
-  // The "new" mark of the evidence button in the game-info menu.
+  // investigation (the game-info menu, not built yet): the "new" mark of its evidence button.
   std::function<void(bool)> newEvidence;
+  // views (top bar): the count of items obtained, and the compensation's text.
+  std::function<void(int count)> countShown;
+  std::function<void(const std::string& text)> compensationShown;
   static Hooks& Get() { return CreateInstance(); }
 };
 
@@ -125,11 +130,19 @@ class Manager : public game::Single<Manager> {
   bool Connect(eng::Node& holder, std::string* error = nullptr);
 
   Data* Find(std::string_view name) const;  // null (and a log line) for an unknown key
+  // A named item's state as a number, -1 (and no log line) for an unknown key.
+  int StateOf(std::string_view name) const;
   void AddImportance(int importance);
   // One unseen item fewer; true when none is left.
   bool SubNew();
+  // One unseen item more.
+  void AddNew() { ++m_newCount; }
   bool IsNew() const { return m_newCount != 0; }
+  int NewCount() const { return m_newCount; }
   int GetImportanceCount() const { return m_importance; }
+  int FoundCount() const { return m_getCount; }
+  // The compensation as shown text.
+  std::string CompensationText() const { return m_solatium.GetString(); }
 
   void InitInfo();
   // After the record's states were copied into the save elements.
@@ -148,10 +161,13 @@ class Manager : public game::Single<Manager> {
 
   std::vector<std::unique_ptr<Data>> m_list;
   std::map<std::string, Data*, std::less<>> m_dic;
+  Solatium m_solatium;
+
+ private:
+  // Counted by the ledger alone: AddImportance, AddNew, SubNew and the resets.
   int m_importance = 0;
   int m_newCount = 0;
   int m_getCount = 0;
-  Solatium m_solatium;
 };
 
 // The nightly mood from the evidence gathered (no ledger: nothing gathered).

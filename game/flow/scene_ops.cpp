@@ -1,8 +1,8 @@
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 
 #include "game/characters/player.h"
-#include "game/flow/step_queue.h"
 #include "game/flow/steps.h"
+#include "game/queue/step_queue.h"
 
 namespace Action::Scene {
 namespace {

@@ -6,12 +6,12 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
+#include "game/day/time_flow.h"
 #include "game/endings/endings_wire.h"
 #include "game/evidence/evidence.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/touch/day_objects.h"
@@ -135,7 +135,7 @@ void BubbleTalk::Do() {
   GameUI::Manager* ui = TheViews();
   if (!ui) return Missing(kName);
   if (m_who == Who::partner) {
-    if (Partner::Manager* p = ThePartner()) p->m_location.m_anim.Front();
+    if (Partner::Manager* p = ThePartner()) p->FaceFront();
   } else if (m_who == Who::player) {
     if (Player::Manager* p = ThePlayer()) p->m_anim.Front();
   }
@@ -327,7 +327,7 @@ void EndingScene::Do() {
 }
 void EndingPlayer::Do() {
   if (Partner::Manager* p = ThePartner()) {
-    p->m_location.m_anim.Off();
+    p->FigureOff();
     p->m_location.OffPhone();
   }
   ShowTouch("bed", "hair", false);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/flow/step.h"
+#include "game/queue/step.h"
 
 namespace Touch {
 class Data;

@@ -4,13 +4,13 @@
 #include "engine/scene/components.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/top_bar.h"
-#include "game/views/widgets.h"
 
 void s_Update::Describe(eng::ScriptDesc<s_Update>& d) {
   d.message(kGameStart, &s_Update::GameStart);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/script.h"
+#include "game/queue/driver_messages.h"
 
 namespace eng {
 class Image;
@@ -11,15 +12,16 @@ class Image;
 
 class s_Update : public eng::Script {
  public:
-  // The messages it answers. "cursor" is `Cursor::kUpdaterMessage`: the cursor sits below the
-  // driver and names it itself.
-  static constexpr const char* kGameStart = "GameStart";  // the title starts the driver
-  static constexpr const char* kOnBlack = "OnBlack";
-  static constexpr const char* kOffBlack = "OffBlack";
-  static constexpr const char* kSleepStart = "sleepstart";
-  static constexpr const char* kSleep = "sleep";  // with the night's length in seconds
-  static constexpr const char* kSleepEnd = "sleepend";
-  static constexpr const char* kThink = "think";
+  // The messages it answers (named in game/queue/driver_messages.h, where the day cycle below
+  // reaches them). "cursor" is `Cursor::kUpdaterMessage`: the cursor sits below the driver and
+  // names it itself.
+  static constexpr const char* kGameStart = Action::Driver::kGameStart;
+  static constexpr const char* kOnBlack = Action::Driver::kOnBlack;
+  static constexpr const char* kOffBlack = Action::Driver::kOffBlack;
+  static constexpr const char* kSleepStart = Action::Driver::kSleepStart;
+  static constexpr const char* kSleep = Action::Driver::kSleep;
+  static constexpr const char* kSleepEnd = Action::Driver::kSleepEnd;
+  static constexpr const char* kThink = Action::Driver::kThink;
 
   static void Describe(eng::ScriptDesc<s_Update>& d);
   void Awake() override;

@@ -125,7 +125,7 @@ bool Manager::InitFromCloud(std::span<const uint8_t> bytes) {
 }
 
 bool Manager::SaveLocal() {
-  if (m_sources.soundOn) m_local.isSoundOn = m_sources.soundOn();
+  if (Hooks::Get().soundOn) m_local.isSoundOn = Hooks::Get().soundOn();
   return m_local_io->Write(Codec::ToBytes(m_local));
 }
 
@@ -197,11 +197,11 @@ void Manager::SaveEvidence(const Save::ElemList<Save::StringElem>& evidence) {
 
 void Manager::Plus_Crystal(int32_t n) {
   m_cloud.Plus_Crystal(n);
-  if (m_sources.crystalCounter) m_sources.crystalCounter(true);
+  if (Hooks::Get().crystalCounter) Hooks::Get().crystalCounter(true);
 }
 
 void Manager::Update_CrystalUI() {
-  if (m_sources.crystalCounter) m_sources.crystalCounter(false);
+  if (Hooks::Get().crystalCounter) Hooks::Get().crystalCounter(false);
 }
 
 void Manager::Init_Crystal() {
@@ -215,7 +215,7 @@ bool Manager::IsGiveOneDayCrystal() const {
 
 void Manager::GiveOneDayCrystal() {
   m_cloud.GiveOneDayCrystal(LocalNow());
-  if (m_sources.crystalCounter) m_sources.crystalCounter(true);
+  if (Hooks::Get().crystalCounter) Hooks::Get().crystalCounter(true);
   SaveCloud();
 }
 
@@ -268,13 +268,13 @@ std::vector<int32_t> Manager::CarriedEvidence(eng::Random& random) const {
 }
 
 void Manager::CheckAffidavit() {
-  if (!m_sources.allRecollected || !m_sources.allRecollected()) return;
+  if (!Hooks::Get().allRecollected || !Hooks::Get().allRecollected()) return;
   m_cloud.m_affidavit_date =
       Save::Nrbf::DateTime::Make(uint64_t(LocalNow()), Save::Nrbf::DateTime::Local);
   std::optional<std::string> name;
-  if (m_sources.signedIn) name = m_sources.signedIn();
+  if (Hooks::Get().signedIn) name = Hooks::Get().signedIn();
   m_cloud.m_affidavit_nickName = name ? *name : "  ";
-  m_cloud.m_affidavit_partnerName = m_sources.partnerName ? m_sources.partnerName() : "";
+  m_cloud.m_affidavit_partnerName = Hooks::Get().partnerName ? Hooks::Get().partnerName() : "";
   SaveCloud();
 }
 

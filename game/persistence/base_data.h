@@ -33,14 +33,21 @@ class CloudSync {
   virtual bool CheckInternet(std::function<void()> onClose) { return true; }
 };
 
-// Pieces of other subsystems the records read. Unset ones are left out: the sound switch keeps
+// What the records read from the pieces above them, installed in the game's "seams" stage; each
+// member names the piece whose behaviour it is. Unset ones are left out: the sound switch keeps
 // its stored value, no counter is refreshed, nobody is signed in, the statement never completes.
-struct Sources {
-  std::function<bool()> soundOn;                         // Sound.Manager.IsOn
-  std::function<void(bool countUp)> crystalCounter;      // the title page's counter, if shown
-  std::function<std::optional<std::string>()> signedIn;  // the game service's player name
-  std::function<bool()> allRecollected;                  // every recollection obtained
-  std::function<std::string()> partnerName;              // the current partner's name
+struct Hooks : game::Single<Hooks> {
+  // sound: Sound.Manager.IsOn.
+  std::function<bool()> soundOn;
+  // title: the title page's crystal counter, if shown.
+  std::function<void(bool countUp)> crystalCounter;
+  // persistence/cloud (not built yet): the game service's player name.
+  std::function<std::optional<std::string>()> signedIn;
+  // story (the recollections, not built yet): every recollection obtained.
+  std::function<bool()> allRecollected;
+  // characters (partner): the current partner's name.
+  std::function<std::string()> partnerName;
+  static Hooks& Get() { return CreateInstance(); }
 };
 
 class Manager : public game::Single<Manager> {
@@ -98,6 +105,7 @@ class Manager : public game::Single<Manager> {
   bool HasHint(std::string_view endingName) const;
   // The carry-over question is asked when more than two evidence were kept.
   bool AskCarryOver() const { return m_cloud.m_lastEvidence.size() > 2; }
+  bool AnyEndingGot() const { return !m_cloud.m_EndingData.empty(); }
   void AnswerCarryOver(bool yes);
   // Three positions drawn without repeats, or nothing when fewer than three were kept.
   std::vector<int32_t> CarriedEvidence(eng::Random& random) const;
@@ -111,8 +119,6 @@ class Manager : public game::Single<Manager> {
   // The records for dumps: the device's switches and what the player has earned.
   std::string StateJson() const;
 
-  void SetSources(Sources sources) { m_sources = std::move(sources); }
-  const Sources& GetSources() const { return m_sources; }
   int64_t LocalNow() const;
 
   LocalData m_local;
@@ -129,7 +135,6 @@ class Manager : public game::Single<Manager> {
   std::optional<Save::RecordFile> m_cloud_io;
   CloudSync m_nullSync;
   CloudSync* m_cloud_object = &m_nullSync;
-  Sources m_sources;
   eng::Scene* m_published = nullptr;  // the scene our state is published on
 };
 

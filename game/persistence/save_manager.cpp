@@ -197,12 +197,13 @@ bool Manager::IsSaved(int number) const {
 
 bool Manager::Save(int number) {
   if (number < 0 || number >= kSlots) return false;
-  if (m_writers.player) m_writers.player(m_data);
-  if (m_writers.partner) m_writers.partner(m_data);
-  if (m_writers.timeFlow) m_writers.timeFlow(m_data);
+  Hooks& writers = Hooks::Get();
+  if (writers.player) writers.player(m_data);
+  if (writers.partner) writers.partner(m_data);
+  if (writers.timeFlow) writers.timeFlow(m_data);
   m_data.m_place.clear();
-  if (m_writers.walk) {
-    for (const std::string& name : m_writers.walk()) {
+  if (writers.walk) {
+    for (const std::string& name : writers.walk()) {
       auto it = m_dic_place.find(name);
       if (it == m_dic_place.end()) {
         eng::Log::Write("[Save] the day's walk names an unknown place: " + name);
@@ -255,7 +256,7 @@ std::string Manager::Validate(const GameData& d) const {
     if (!seen.insert(place->m_name).second) return "place " + place->m_name + " twice";
   }
   if (d.m_flow_count < 0) return "flow count " + std::to_string(d.m_flow_count);
-  if (m_writers.check) return m_writers.check(d);
+  if (Hooks::Get().check) return Hooks::Get().check(d);
   return {};
 }
 
@@ -313,7 +314,7 @@ void Manager::LoadData2() {
   const GameData& s = *m_select;
   Reset(m_dic_affirmation, kRecollectNew);
   Apply(s.m_affirmation, m_dic_affirmation);
-  if (m_writers.resetPlaces) m_writers.resetPlaces();
+  if (Hooks::Get().resetPlaces) Hooks::Get().resetPlaces();
   for (const auto& [name, place] : m_dic_place)
     for (const auto& touch : place->m_touch) {
       touch->m_isShow = 0;

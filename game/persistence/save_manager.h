@@ -40,17 +40,31 @@ struct SlotRow {
   std::string evidenceText;  // "save_evidence" with the count
 };
 
-// The steps of a save that other subsystems fill in; unset ones write nothing.
-struct SaveWriters {
-  std::function<void(GameData&)> player;    // position, situation, mood, money, affection...
-  std::function<void(GameData&)> partner;   // location state and position
-  std::function<void(GameData&)> timeFlow;  // day, time of day, flow count, speed
-  // The places of the day's walk in walking order, each having written its own element.
+// The saves' calls up to the subsystems that own what a record holds, installed in the game's
+// "seams" stage; each member names the piece whose behaviour it is. Unset writers write
+// nothing; an unset check accepts every record.
+struct Hooks : game::Single<Hooks> {
+  // ---- the steps of a save
+  // characters (player): position, situation, mood, money, affection...
+  std::function<void(GameData&)> player;
+  // characters (partner): location state and position.
+  std::function<void(GameData&)> partner;
+  // flow (day cycle): day, time of day, flow count, speed.
+  std::function<void(GameData&)> timeFlow;
+  // flow (day cycle): the places of the day's walk in walking order, each having written its
+  // own element.
   std::function<std::vector<std::string>()> walk;
-  // Resets every place before a load (the touches are reset here).
+
+  // ---- loading
+  // world (not wired yet): resets every place before a load (the touches are reset here).
   std::function<void()> resetPlaces;
-  // Checks a chosen record against the day rows; an empty answer accepts it.
+  // flow (not wired yet): checks a chosen record against the day rows; an empty answer
+  // accepts it.
   std::function<std::string(const GameData&)> check;
+  // title: the save panels' load accepted the record of `slot` (it is Manager::m_select).
+  std::function<void(int slot)> loadChosen;
+
+  static Hooks& Get() { return CreateInstance(); }
 };
 
 class Manager : public game::Single<Manager> {
@@ -77,8 +91,6 @@ class Manager : public game::Single<Manager> {
   bool AddPlace(std::shared_ptr<PlaceElem> elem);
   bool AddTouch(std::string_view placeName, std::shared_ptr<TouchElem> elem);
   PlaceElem* FindPlace(std::string_view name) const;
-
-  void SetWriters(SaveWriters writers) { m_writers = std::move(writers); }
 
   // A new game.
   void StartData(std::string partnerName, bool isMan);
@@ -128,7 +140,6 @@ class Manager : public game::Single<Manager> {
   eng::Storage* m_storage = nullptr;
   eng::Clock* m_clock = nullptr;
   std::vector<RecordFile> m_io;
-  SaveWriters m_writers;
   eng::Scene* m_published = nullptr;  // the scene our state is published on
 };
 

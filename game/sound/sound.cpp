@@ -12,8 +12,8 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player_else.h"
 #include "game/endings/ending_data.h"
-#include "game/flow/step_queue.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/step_queue.h"
 #include "game/views/config.h"
 #include "game/world/location_events.h"
 
@@ -329,51 +329,9 @@ bool WireIntoGame(eng::Node& root, std::string* error) {
   sound.InitData();
   sound.InitUI();
 
-  auto& show = Player::Show::Get();
-  show.music = [](int mood) {
-    if (Manager* m = Manager::Instance()) m->m_bgm.Mood(mood);
-  };
-  show.effect = [](const char* effect) {
-    Manager* m = Manager::Instance();
-    if (!m || !effect) return;
-    std::string_view e = effect;
-    if (e == "money_in") m->m_effect.MoneyIn();
-    if (e == "money_out") m->m_effect.MoneyOut();
-    if (e == "affection") m->m_effect.Affection();
-  };
-  Place::Location::Hooks::Get().doorSound = [] {
-    if (Effect* e = Effects()) e->Door();
-  };
-
-  auto& config = GameUI::ConfigHooks::Get();
-  config.soundOn = [] { return Manager::Instance() && Manager::Instance()->IsOn(); };
-  config.setSound = [](bool on) {
-    if (Manager* m = Manager::Instance()) on ? m->On() : m->Off();
-  };
-  config.musicDown = [] {
-    if (Bgm* b = Music()) b->VolumeDown("Config");
-  };
-  config.musicUp = [] {
-    if (Bgm* b = Music()) b->VolumeUp("Config");
-  };
-  // Leaving play for the title: its music first, then whatever the title page does.
-  config.mainPage = [then = std::move(config.mainPage)] {
-    if (Bgm* b = Music()) b->MainPage();
-    if (then) then();
-  };
-
-  auto& endings = Ending::Hooks::Get();
-  endings.music = [](const std::string& state) {
-    if (Bgm* b = Music()) b->Ending(state);
-  };
-  endings.titleMusic = [] {
-    if (Bgm* b = Music()) b->MainPage();
-  };
-
   if (eng::Engine::HasCurrent())
-    eng::Engine::Current().GetScene().Publish("sound", [] {
-      return Manager::Instance() ? Manager::Instance()->StateJson() : "null";
-    });
+    eng::Engine::Current().GetScene().Publish(
+        "sound", [] { return Manager::Instance() ? Manager::Instance()->StateJson() : "null"; });
   return true;
 }
 

@@ -16,10 +16,12 @@ class Random;
 
 namespace Sound {
 
-// Where the switch shows: the sound buttons of the settings view and of the title page, installed
-// by those views; unset ones show nothing.
+// Where the switch shows, installed in the game's "seams" stage; each member names the piece
+// whose behaviour it is. Unset ones show nothing.
 struct Hooks : game::Single<Hooks> {
+  // views (settings): the settings view's sound button.
   std::function<void(bool on)> configButton;
+  // title: the title page's sound button.
   std::function<void(bool on)> titleButton;
   static Hooks& Get() { return CreateInstance(); }
 };

@@ -16,11 +16,15 @@
 
 namespace GameData::MovingTalk {
 
-// Where the lines are shown; the talk bubble installs itself (its "movingtalk" request).
+// Where the lines are shown, installed in the game's "seams" stage; each member names the piece
+// whose behaviour it is.
 struct Hooks : game::Single<Hooks> {
+  // views (the talk bubble, its "movingtalk" request): a line said.
   std::function<void(const std::string& text, eng::Vec3 pos, bool isPlayer)> say;
-  std::function<void()> off;              // the exchange is over: the bubble hides
-  std::function<void(eng::Vec3)> moveTo;  // the bubble follows its speaker to a new anchor
+  // views (the talk bubble): the exchange is over, the bubble hides.
+  std::function<void()> off;
+  // views (the talk bubble): the bubble follows its speaker to a new anchor.
+  std::function<void(eng::Vec3)> moveTo;
   static Hooks& Get() { return CreateInstance(); }
 };
 

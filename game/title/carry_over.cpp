@@ -22,7 +22,6 @@ void WireCarryOver(eng::Node& sceneRoot) {
   eng::Node* window = sceneRoot.FindPath("MainGame/mainpage/title/evidence");
   if (!window) return;
   Question::CreateInstance().window = window;
-  Ending::Hooks::Get().carryOverQuestion = [] { OpenCarryOver(); };
 }
 
 void OpenCarryOver() {

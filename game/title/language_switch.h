@@ -17,8 +17,9 @@ class Label;
 namespace Language {
 
 // Owners of texts built before a switch, still shown or shown again later without being built
-// anew, write them again here; the wiring stage (game/title/new_game.cpp) installs each one.
+// anew, write them again here; the game's "seams" stage installs each one.
 struct Hooks : game::Single<Hooks> {
+  // views (top bar) and endings: one row each.
   std::vector<std::function<void()>> changed;
   static Hooks& Get() { return CreateInstance(); }
 };

@@ -17,14 +17,22 @@ class Sprite;
 
 namespace MainPage {
 
-// Title buttons whose targets belong to other pieces; each installs its own.
+// Title buttons whose targets belong to other pieces, installed in the game's "seams" stage;
+// each member names the piece whose behaviour it is.
 struct Hooks : game::Single<Hooks> {
-  std::function<void()> album;       // the album view
-  std::function<void()> sound;       // sound on and off
-  std::function<void()> conditions;  // the ending-condition list
-  std::function<void()> loadPanel;   // the load panel of the save slots
-  // The new game through the prologue; until it exists "new" starts a direct new game.
+  // endings: the album view, and the ending-condition list.
+  std::function<void()> album;
+  std::function<void()> conditions;
+  // sound: sound on and off.
+  std::function<void()> sound;
+  // persistence (the save panels): the load panel of the save slots.
+  std::function<void()> loadPanel;
+  // title (the prologue, not built yet): the new game through the prologue; until it exists
+  // "new" starts a direct new game.
   std::function<void(bool isGetEvidence)> prologue;
+  // store (not built yet): opens the store from the title, not in play, and the title waits
+  // for it to close; until then the store button only logs.
+  std::function<void()> openStore;
   static Hooks& Get() { return CreateInstance(); }
 };
 

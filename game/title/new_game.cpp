@@ -1,6 +1,7 @@
 #include "game/title/new_game.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/engine.h"
@@ -10,17 +11,17 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
+#include "game/day/time_flow.h"
 #include "game/endings/ending_data.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
 #include "game/evidence/evidence.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/flow/updater.h"
 #include "game/persistence/base_data.h"
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/title/carry_over.h"
@@ -30,12 +31,15 @@
 #include "game/title/scene_language.h"
 #include "game/title/screen_layout.h"
 #include "game/title/title_store.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
+#include "game/views/bubbles.h"
 #include "game/views/config.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 #include "game/views/widgets.h"
+#include "game/world/location_events.h"
 #include "game/world/place.h"
 
 namespace game {
@@ -57,78 +61,278 @@ eng::Node* Need(eng::Node& root, const char* path, std::string* error) {
   return n;
 }
 
-// The views and the pieces that call them, through the seams each piece left.
-void WireViews() {
-  GameUI::Manager& views = *GameUI::Manager::Instance();
+// The ledger's counts, read by the player's checks, the location events and the endings.
+int EvidenceFound() {
+  auto* ledger = GameData::Evidence::Manager::Instance();
+  return ledger ? ledger->FoundCount() : 0;
+}
+int EvidenceImportant() {
+  auto* ledger = GameData::Evidence::Manager::Instance();
+  return ledger ? ledger->GetImportanceCount() : 0;
+}
+void OpenAlbum() {
+  if (Ending::Manager* endings = Ending::Manager::Instance()) endings->Open_Album();
+}
+
+// ---- the seams: every lower piece's calls up, installed here and nowhere else --------------
+// Each function fills one subsystem's Hooks; a hook looks its target up when it runs, so a piece
+// wired in a later stage (the endings, the settings, the sound) is reached all the same.
+
+void WireTouchHooks() {
   Touch::Hooks::Get().highlight = [](Touch::Data* data, eng::Sprite* sprite) {
-    GameUI::Manager::Instance()->m_highlight.Touch(data, sprite);
+    if (auto* views = GameUI::Manager::Instance()) views->Highlight(data, sprite);
   };
-  auto& talk = GameData::MovingTalk::Hooks::Get();
-  talk.say = [](const std::string& text, eng::Vec3 pos, bool isPlayer) {
-    using Who = GameUI::BubbleTalk::Who;
-    GameUI::Manager::Instance()->m_bubbleTalk.MovingTalk(
-        text, pos, isPlayer ? Who::player : Who::partner, !isPlayer);
-  };
-  talk.off = [] { GameUI::Manager::Instance()->m_bubbleTalk.Off(); };
-  talk.moveTo = [](eng::Vec3 pos) { GameUI::Manager::Instance()->m_bubbleTalk.Pos(pos); };
-  auto& ui = GameUI::Hooks::Get();
-  ui.movingTalkNext = [] { GameData::MovingTalk::Manager::Instance()->NextTalk(); };
-  // Caught at night: the partner goes to sleep on the sofa and the player lies alone.
-  ui.failTalkEnded = [] {
-    if (!TimeFlow::Manager::Instance()->m_situation.IsMidNight()) return;
-    Partner::Manager::Instance()->m_location.GoSofa();
-    Touch::Manager& t = *Touch::Manager::Instance();
-    if (Touch::Data* self = t.Get("bed", "self")) self->Show(false);
-    if (auto* bed = t.GetAs<Touch::Bed>("bed", "bed")) bed->Left();
-    Player::Manager::Instance()->m_anim.Off();
-  };
+}
+
+void WirePlayerHooks() {
+  using Top = GameUI::Top::Manager;
   auto& player = Player::Hooks::Get();
+  // What the player shows and hears.
+  player.activity = [](const std::string& label) {
+    if (Top* top = Top::Instance()) top->Activity(label);
+  };
   player.fightThought = [](const std::string& text, eng::Vec3 at) {
-    GameUI::Manager::Instance()->m_think.Fight(text, at);
+    if (auto* views = GameUI::Manager::Instance()) views->FightThought(text, at);
   };
   player.remindThought = [](const std::string& text, eng::Vec3 at) {
-    GameUI::Manager::Instance()->m_think.Remind(text, at);
+    if (auto* views = GameUI::Manager::Instance()) views->RemindThought(text, at);
   };
-  player.thoughtFollow = [](float d) { GameUI::Manager::Instance()->m_think.Follow(d); };
+  player.thoughtFollow = [](float d) {
+    if (auto* views = GameUI::Manager::Instance()) views->ThoughtFollow(d);
+  };
+  player.moneyText = [](const char* request) {
+    if (Top* top = Top::Instance())
+      std::string_view(request) == "reset" ? top->MoneyReset() : top->MoneyText();
+  };
+  player.affectionBar = [](float ratio) {
+    if (Top* top = Top::Instance()) top->Affection(ratio);
+  };
+  player.heartLevel = [](int level) {
+    if (Partner::Manager* partner = Partner::Manager::Instance()) partner->ShowHearts(level);
+  };
+  player.effect = [](const char* effect) {
+    Sound::Effect* sound = Sound::Effects();
+    if (!sound || !effect) return;
+    std::string_view e = effect;
+    if (e == "money_in") sound->MoneyIn();
+    if (e == "money_out") sound->MoneyOut();
+    if (e == "affection") sound->Affection();
+  };
+  player.music = [](int mood) {
+    if (Sound::Bgm* music = Sound::Music()) music->Mood(mood);
+  };
+  // What the player asks of the touchables.
+  player.fightStarted = [] {
+    if (Touch::Manager* touch = Touch::Manager::Instance()) touch->DisablePartnerTalk();
+  };
+  player.dateSetting = [] {
+    if (Touch::Manager* touch = Touch::Manager::Instance()) touch->SitPlayerAtDate();
+  };
+  // What the player's checks read.
+  player.midnight = [] {
+    TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+    return flow && flow->IsMidnight();
+  };
+  player.today = [] {
+    TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+    return flow ? flow->Today() : 1;
+  };
+  player.evidenceFound = [] { return EvidenceFound(); };
+  player.evidenceImportant = [] { return EvidenceImportant(); };
+  player.affection = [] {
+    Player::Manager* me = Player::Manager::Instance();
+    return me ? me->Affection() : 100;
+  };
+}
+
+void WireStoryHooks() {
+  auto& talk = GameData::MovingTalk::Hooks::Get();
+  talk.say = [](const std::string& text, eng::Vec3 pos, bool isPlayer) {
+    if (auto* views = GameUI::Manager::Instance()) views->WalkingTalk(text, pos, isPlayer);
+  };
+  talk.off = [] {
+    if (auto* views = GameUI::Manager::Instance()) views->TalkOff();
+  };
+  talk.moveTo = [](eng::Vec3 pos) {
+    if (auto* views = GameUI::Manager::Instance()) views->TalkAt(pos);
+  };
+}
+
+void WirePartnerHooks() {
+  Partner::Hooks::Get().topBarOn = [] {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Enable();
+  };
+}
+
+void WireEvidenceHooks() {
+  auto& ledger = GameData::Evidence::Hooks::Get();
+  ledger.countShown = [](int count) {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Count(count);
+  };
+  ledger.compensationShown = [](const std::string& text) {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->Solatium(text);
+  };
+}
+
+void WirePlaceHooks() {
+  auto& events = Place::Location::Hooks::Get();
+  events.doorSound = [] {
+    if (Sound::Effect* sound = Sound::Effects()) sound->Door();
+  };
+  events.speedLocked = [] {
+    if (auto* top = GameUI::Top::Manager::Instance()) top->LockSpeedControl();
+  };
+  events.evidenceFound = [] { return EvidenceFound(); };
+  events.evidenceImportant = [] { return EvidenceImportant(); };
+}
+
+void WireFlowHooks() {
+  using Top = GameUI::Top::Manager;
   auto& flow = TimeFlow::Hooks::Get();
-  flow.bubbleFollow = [] { GameUI::Manager::Instance()->m_bubbleTalk.Follow(); };
+  flow.timeLabel = [](const std::string& time, const std::string& activity) {
+    if (Top* top = Top::Instance()) top->TimeLabel(time, activity);
+  };
+  flow.dayDisplay = [](int day) {
+    if (Top* top = Top::Instance()) top->Day(day);
+  };
+  flow.speedControl = [](bool walking) {
+    if (Top* top = Top::Instance()) top->SpeedControl(walking);
+  };
+  flow.bubbleFollow = [] {
+    if (auto* views = GameUI::Manager::Instance()) views->TalkFollow();
+  };
   flow.startTutorial = [] { Action::Scene::StartTutorial(); };
   flow.waitTutorial = [] { Action::Scene::WaitTutorial(); };
+  // A new game speeds up once any ending was ever got.
+  flow.anyEndingSeen = [] {
+    BaseData::Manager* base = BaseData::Manager::Instance();
+    return base && base->AnyEndingGot();
+  };
   // The partner lay down for the last night: the player's last line, then the walk out.
   flow.partnerEndingArrived = [] {
-    const TextData::Translate* line = Player::Manager::Instance()->m_xmlData.m_ending;
-    Action::Scene::BubbleTalkPlayer(line ? line->GetText(Player::Manager::Instance()->isMan) : "");
+    Player::Manager* player = Player::Manager::Instance();
+    Action::Scene::BubbleTalkPlayer(player ? player->EndingLine() : "");
     Action::Scene::GoPlayerEndingPos();
   };
-  (void)views;
 }
 
-// What each manager writes into the game-state record when a slot is saved.
-void WireSaves() {
-  Save::SaveWriters w;
-  w.player = [](Save::GameData& d) { Player::Manager::Instance()->SaveCurrent(d); };
-  w.partner = [](Save::GameData& d) { Partner::Manager::Instance()->SaveCurrent(d); };
-  w.timeFlow = [](Save::GameData& d) { TimeFlow::Manager::Instance()->SaveCurrent(d); };
-  w.walk = [] {
-    std::vector<std::string> names;
-    for (Place::Data* place : TimeFlow::Manager::Instance()->m_flow) {
-      place->Save();
-      names.push_back(place->m_name);
-    }
-    return names;
+// What the device and player records read: the sound switch at quit, the title's crystal
+// counter, the partner's name for the statement.
+void WireRecordHooks() {
+  auto& records = BaseData::Hooks::Get();
+  records.soundOn = [] {
+    Sound::Manager* sound = Sound::Manager::Instance();
+    BaseData::Manager* base = BaseData::Manager::Instance();
+    return sound ? sound->IsOn() : (!base || base->m_local.isSoundOn);
   };
-  Save::Manager::Instance()->SetWriters(std::move(w));
+  records.crystalCounter = [](bool countUp) { MainPage::ShowCrystals(countUp); };
+  records.partnerName = [] {
+    Partner::Manager* partner = Partner::Manager::Instance();
+    return partner ? partner->GetName() : std::string();
+  };
 }
 
-// The title page and the pieces that lead to it or from it.
-void WireTitle() {
-  GameUI::ConfigHooks::Get().mainPage = [] {
-    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
+// What each manager writes into the game-state record when a slot is saved, and where a chosen
+// slot goes.
+void WireSaveHooks() {
+  auto& saves = Save::Hooks::Get();
+  saves.player = [](Save::GameData& d) {
+    if (Player::Manager* player = Player::Manager::Instance()) player->SaveCurrent(d);
   };
-  Save::PanelHooks::Get().loadChosen = [](int) {
+  saves.partner = [](Save::GameData& d) {
+    if (Partner::Manager* partner = Partner::Manager::Instance()) partner->SaveCurrent(d);
+  };
+  saves.timeFlow = [](Save::GameData& d) {
+    if (TimeFlow::Manager* flow = TimeFlow::Manager::Instance()) flow->SaveCurrent(d);
+  };
+  saves.walk = [] {
+    TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+    return flow ? flow->SaveWalk() : std::vector<std::string>{};
+  };
+  saves.loadChosen = [](int) {
     if (Sound::Bgm* music = Sound::Music()) music->ClearVolume();
     if (MainPage::Manager* page = MainPage::Manager::Instance()) page->Load();
   };
+}
+
+void WireViewHooks() {
+  auto& ui = GameUI::Hooks::Get();
+  // The bubbles.
+  ui.movingTalkNext = [] {
+    if (auto* talks = GameData::MovingTalk::Manager::Instance()) talks->NextTalk();
+  };
+  // Caught at night: the partner goes to sleep on the sofa and the player lies alone.
+  ui.failTalkEnded = [] {
+    TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+    if (!flow || !flow->IsMidnight()) return;
+    if (Partner::Manager* partner = Partner::Manager::Instance()) partner->GoSofa();
+    if (Touch::Manager* t = Touch::Manager::Instance()) {
+      if (Touch::Data* self = t->Get("bed", "self")) self->Show(false);
+      if (auto* bed = t->GetAs<Touch::Bed>("bed", "bed")) bed->Left();
+    }
+    if (Player::Manager* player = Player::Manager::Instance()) player->AnimOff();
+  };
+  // The settings.
+  ui.soundOn = [] { return Sound::Manager::Instance() && Sound::Manager::Instance()->IsOn(); };
+  ui.setSound = [](bool on) {
+    if (Sound::Manager* sound = Sound::Manager::Instance()) on ? sound->On() : sound->Off();
+  };
+  ui.musicDown = [] {
+    if (Sound::Bgm* music = Sound::Music()) music->VolumeDown("Config");
+  };
+  ui.musicUp = [] {
+    if (Sound::Bgm* music = Sound::Music()) music->VolumeUp("Config");
+  };
+  ui.album = [] { OpenAlbum(); };
+  // Leaving play for the title: its music first, then the title page.
+  ui.mainPage = [] {
+    if (Sound::Bgm* music = Sound::Music()) music->MainPage();
+    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
+  };
+}
+
+void WireSoundHooks() {
+  auto& sound = Sound::Hooks::Get();
+  sound.configButton = [](bool on) {
+    if (GameUI::ConfigView* view = GameUI::ConfigView::Instance()) view->ShowSoundSwitch(on);
+  };
+  sound.titleButton = [](bool on) {
+    if (MainPage::Manager* page = MainPage::Manager::Instance())
+      on ? page->UISoundOn() : page->UISoundOff();
+  };
+}
+
+// What the endings read from the ledger, and where they lead.
+void WireEndingHooks() {
+  using Evidence = GameData::Evidence::Manager;
+  auto& endings = Ending::Hooks::Get();
+  endings.found = [] { return EvidenceFound(); };
+  endings.important = [] { return EvidenceImportant(); };
+  endings.item = [](const std::string& name) {
+    Evidence* ledger = Evidence::Instance();
+    return ledger ? ledger->StateOf(name) : -1;
+  };
+  endings.compensation = [] {
+    Evidence* ledger = Evidence::Instance();
+    return ledger ? ledger->CompensationText() : std::string("0");
+  };
+  endings.obtained = [] {
+    Save::Manager* saves = Save::Manager::Instance();
+    return saves ? saves->m_data.m_evidence : Save::ElemList<Save::StringElem>{};
+  };
+  endings.toTitle = [] {
+    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
+  };
+  endings.music = [](const std::string& state) {
+    if (Sound::Bgm* music = Sound::Music()) music->Ending(state);
+  };
+  endings.titleMusic = [] {
+    if (Sound::Bgm* music = Sound::Music()) music->MainPage();
+  };
+  endings.carryOverQuestion = [] { MainPage::OpenCarryOver(); };
+}
+
+void WireTitleHooks() {
   auto& title = MainPage::Hooks::Get();
   title.loadPanel = [] {
     if (Save::Panels* panels = Save::Panels::Instance()) panels->OpenLoadUI();
@@ -136,63 +340,15 @@ void WireTitle() {
   title.sound = [] {
     if (Sound::Manager* sound = Sound::Manager::Instance()) sound->Change();
   };
-  Sound::Hooks::Get().titleButton = [](bool on) {
-    if (MainPage::Manager* page = MainPage::Manager::Instance())
-      on ? page->UISoundOn() : page->UISoundOff();
-  };
-}
-
-// What the endings read from the ledger, and where they lead.
-void WireEndings() {
-  using Evidence = GameData::Evidence::Manager;
-  auto& facts = Ending::Facts::Get();
-  facts.found = [] { return Evidence::Instance() ? Evidence::Instance()->m_getCount : 0; };
-  facts.important = [] { return Evidence::Instance() ? Evidence::Instance()->m_importance : 0; };
-  facts.item = [](const std::string& name) {
-    Evidence* ledger = Evidence::Instance();
-    if (!ledger) return -1;
-    auto it = ledger->m_dic.find(name);
-    return it == ledger->m_dic.end() ? -1 : it->second->State();
-  };
-  facts.compensation = [] {
-    return Evidence::Instance() ? Evidence::Instance()->m_solatium.GetString() : std::string("0");
-  };
-  facts.obtained = [] { return Save::Manager::Instance()->m_data.m_evidence; };
-  Ending::Hooks::Get().toTitle = [] {
-    if (MainPage::Manager* page = MainPage::Manager::Instance()) page->MainPageFromInGame();
-  };
-  auto album = [] {
-    if (Ending::Manager* endings = Ending::Manager::Instance()) endings->Open_Album();
-  };
-  GameUI::ConfigHooks::Get().album = album;
-  MainPage::Hooks::Get().album = album;
-  MainPage::Hooks::Get().conditions = [] {
-    if (Ending::Manager* endings = Ending::Manager::Instance()) endings->m_checkData.Open();
-  };
-}
-
-// What the partner and the checks read from the player and the day.
-void WireReads() {
-  auto& view = Partner::PlayerView::Get();
-  view.x = [] { return Player::Manager::Instance()->PosX(); };
-  view.z = [] { return Player::Manager::Instance()->Pos().z; };
-  view.follow = [] { return Player::Manager::Instance()->IsFollow; };
-  view.isMan = [] { return Player::Manager::Instance()->isMan; };
-  view.affection = [] { return Player::Manager::Instance()->m_heart.m_affection; };
-  view.fightToday = [] { return Player::Manager::Instance()->m_situation.IsFightToday(); };
-  view.afternoonFight = [] { return Player::Manager::Instance()->m_situation.m_afternoon_fight; };
-  Player::Facts::Get().today = [] {
-    return TimeFlow::Manager::Instance()->m_situation.m_current_Day;
-  };
-  Player::Facts::Get().affection = [] { return Player::Manager::Instance()->m_heart.m_affection; };
-  Player::Hooks::Get().midnight = [] {
-    return TimeFlow::Manager::Instance()->m_situation.IsMidNight();
+  title.album = [] { OpenAlbum(); };
+  title.conditions = [] {
+    if (Ending::Manager* endings = Ending::Manager::Instance()) endings->OpenConditions();
   };
 }
 
 // Texts built before a language switch and still shown, or shown again without being built anew,
 // are written again in the new language. A view that takes its texts when it opens needs no row.
-void WireLanguage() {
+void WireLanguageHooks() {
   auto& changed = Language::Hooks::Get().changed;
   changed.push_back([] {
     if (auto* top = GameUI::Top::Manager::Instance()) top->LanguageChanged();
@@ -203,6 +359,23 @@ void WireLanguage() {
 }
 
 }  // namespace
+
+void WireSeams() {
+  WireTouchHooks();
+  WirePlayerHooks();
+  WirePartnerHooks();
+  WireStoryHooks();
+  WireEvidenceHooks();
+  WirePlaceHooks();
+  WireFlowHooks();
+  WireRecordHooks();
+  WireSaveHooks();
+  WireViewHooks();
+  WireSoundHooks();
+  WireEndingHooks();
+  WireTitleHooks();
+  WireLanguageHooks();
+}
 
 std::vector<WireStep> WireSteps() {
   std::vector<WireStep> steps;
@@ -231,7 +404,6 @@ std::vector<WireStep> WireSteps() {
     Action::Manager::CreateInstance();
     auto& bar = GameUI::Top::Manager::CreateInstance();
     bar.Connect(*top);
-    bar.Install();
     Save::Manager::CreateInstance(*engine.GetPlatform().storage, engine.GetClock());
     Cursor::CreateInstance().Connect(*updater);
     CharAnim::Manager::CreateInstance().Connect(*charanim);
@@ -289,21 +461,14 @@ std::vector<WireStep> WireSteps() {
     return true;
   });
   step("seams", [](eng::Node& root, std::string*) {
-    WireViews();
-    WireSaves();
-    WireReads();
+    WireSeams();
     Save::WirePanels(root);
-    WireTitle();
-    WireLanguage();
     MainPage::WireTitleStore(root);
     MainPage::WireCarryOver(root);
     return true;
   });
-  step("endings", [](eng::Node& root, std::string* error) {
-    if (!Ending::WireIntoGame(root, error)) return false;
-    WireEndings();
-    return true;
-  });
+  step("endings",
+       [](eng::Node& root, std::string* error) { return Ending::WireIntoGame(root, error); });
   step("settings view",
        [](eng::Node& root, std::string* error) { return GameUI::WireConfig(root, error); });
   step("sound",
@@ -336,7 +501,7 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   root.FindPath(kInGame)->SetActive(true);
   Action::Manager::Instance()->InitInfo();
   // The history checks keep their queues in the working record.
-  if (Save::Manager* saves = Save::Manager::Instance()) player.m_history.ConnectData(saves->m_data);
+  if (Save::Manager* saves = Save::Manager::Instance()) player.ConnectHistory(saves->m_data);
   player.InitInfo();
   partner.InitInfo();
   GameData::Evidence::Manager* evidence = GameData::Evidence::Manager::Instance();

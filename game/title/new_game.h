@@ -19,6 +19,11 @@ std::vector<WireStep> WireSteps();
 // table and line, or the missing node, when something is broken.
 bool WireGame(std::string* error);
 
+// The "seams" stage's first part: every subsystem's Hooks filled with its calls up to the pieces
+// above it. Each hook looks its target up when it runs and does nothing while that piece is
+// absent, so a test that builds part of the game by hand wires its seams the same way.
+void WireSeams();
+
 // The new-game sequence: every subsystem reset for a new playthrough, the first day laid out,
 // and, with startDriver, the driver started. The development entry starts play at once; the
 // loading page lays the day out under its cover and starts the driver when the cover goes.

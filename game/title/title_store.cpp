@@ -7,6 +7,7 @@
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "game/persistence/base_data.h"
+#include "game/title/main_page.h"
 
 namespace MainPage {
 
@@ -16,16 +17,16 @@ int Crystals() {
 }
 
 void WireTitleStore(eng::Node& sceneRoot) {
-  BaseData::Manager* base = BaseData::Manager::Instance();
-  eng::Node* counter = sceneRoot.FindPath("MainGame/mainpage/title/store/count");
-  if (!base || !counter) return;
-  // Only the counter is ours: the other sources stay as their pieces set them.
-  BaseData::Sources sources = base->GetSources();
-  sources.crystalCounter = [counter](bool countUp) {
-    // The engine drops messages to a hidden title; the counter reads the record when shown.
-    counter->SendMessage(countUp ? s_start_store_text::kCounting : s_start_store_text::kRefresh);
-  };
-  base->SetSources(std::move(sources));
+  TitleStore& store = TitleStore::CreateInstance();
+  store.m_counter = sceneRoot.FindPath("MainGame/mainpage/title/store/count");
+}
+
+void ShowCrystals(bool countUp) {
+  TitleStore* store = TitleStore::Instance();
+  // The engine drops messages to a hidden title; the counter reads the record when shown.
+  if (store && store->m_counter)
+    store->m_counter->SendMessage(countUp ? s_start_store_text::kCounting
+                                          : s_start_store_text::kRefresh);
 }
 
 }  // namespace MainPage
@@ -95,7 +96,7 @@ void s_start_store::OnReleaseAny() {
 }
 
 void s_start_store::OnRelease() {
-  if (auto& open = MainPage::StoreHooks::Get().open) return open();
+  if (auto& open = MainPage::Hooks::Get().openStore) return open();
   eng::Log::Write("[title] store: not built yet");
 }
 

@@ -1,8 +1,6 @@
 // The title's crystal counter and its store button, and their wiring to the player record.
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/script.h"
 #include "game/core/world.h"
 
@@ -12,19 +10,17 @@ class Label;
 
 namespace MainPage {
 
-// The store page belongs to another piece; until it sets `open` the button only logs.
-struct StoreHooks : game::Single<StoreHooks> {
-  // Opens the store from the title: not in play, and the title waits for it to close.
-  std::function<void()> open;
-  static StoreHooks& Get() { return CreateInstance(); }
-};
-
 // The player record's crystal count; 0 before the record exists.
 int Crystals();
 
-// Has the player record tell the title's counter (main page child 1, its child 5's child 0)
-// when crystals change. A scene without a title page leaves the record telling nobody.
+// The title's crystal counter (main page child 1, its child 5's child 0), found once.
+struct TitleStore : game::Single<TitleStore> {
+  eng::Node* m_counter = nullptr;
+};
 void WireTitleStore(eng::Node& sceneRoot);
+// The player record's crystals changed: the counter counts up to them, or shows them at once.
+// Without a title page nothing shows.
+void ShowCrystals(bool countUp);
 
 }  // namespace MainPage
 

@@ -8,9 +8,9 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 
 namespace Touch {
 
@@ -285,7 +285,7 @@ void Date::Base::Do() {
 // ---- thinking objects ---------------------------------------------------------------------------
 
 InstallItem* Thinking::Planting::Item() const {
-  auto& find = DayHooks::Get().installItem;
+  auto& find = Hooks::Get().installItem;
   return find ? find(m_item) : nullptr;
 }
 

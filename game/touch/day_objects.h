@@ -30,13 +30,6 @@ class InstallItem {
   virtual std::string InstallThought() const = 0;
 };
 
-// Pieces the day's objects reach that arrive later; unset, the object does without.
-struct DayHooks : game::Single<DayHooks> {
-  std::function<InstallItem*(const std::string& name)> installItem;  // "tracker", "recorder"
-  std::function<bool()> voodooAffected;  // the voodoo doll works on the partner
-  static DayHooks& Get() { return CreateInstance(); }
-};
-
 // A sliding wall between places: shown still, hidden, or sliding in and out.
 class Wall : public Data {
  public:

@@ -10,11 +10,11 @@
 #include "engine/scene/node.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
-#include "game/views/widgets.h"
 
 namespace Touch {
 
@@ -192,21 +192,16 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
 
 // ---- the registry ---------------------------------------------------------------------------
 
-Manager::Manager() {
-  auto& player = Player::Hooks::Get();
-  player.fightStarted = [] {
-    Manager* m = Instance();
-    if (!m) return;
-    if (auto it = m->m_infos.m_dic.find("partner"); it != m->m_infos.m_dic.end())
-      for (Data* d : it->second.m_list)
-        if (auto* dummy = dynamic_cast<PartnerDummy*>(d)) dummy->DiableTalk();
-  };
-  player.dateSetting = [] {
-    Manager* m = Instance();
-    Player::Manager* p = Player::Manager::Instance();
-    if (!m || !p) return;
-    if (auto* table = m->GetAs<Date::Base>("street", p->DatePlace())) table->SitPlayer();
-  };
+void Manager::DisablePartnerTalk() {
+  if (auto it = m_infos.m_dic.find("partner"); it != m_infos.m_dic.end())
+    for (Data* d : it->second.m_list)
+      if (auto* dummy = dynamic_cast<PartnerDummy*>(d)) dummy->DiableTalk();
+}
+
+void Manager::SitPlayerAtDate() {
+  Player::Manager* p = Player::Manager::Instance();
+  if (!p) return;
+  if (auto* table = GetAs<Date::Base>("street", p->DatePlace())) table->SitPlayer();
 }
 
 void Manager::LoadStaffXml() {

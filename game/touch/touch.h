@@ -161,9 +161,10 @@ struct Factory {
 // Owns every touchable, from boot to the end of the process.
 class Manager : public game::Single<Manager> {
  public:
-  // Installs what the player asks of touchables: a fight silences the partner's figures, arriving
-  // at an outing's spot seats the player at its table.
-  Manager();
+  // What the player asks of touchables: a fight silences the partner's figures, arriving at an
+  // outing's spot seats the player at its table.
+  void DisablePartnerTalk();
+  void SitPlayerAtDate();
 
   // Boot: the "touch" table's rows by name.
   void LoadStaffXml();
@@ -202,9 +203,17 @@ class Manager : public game::Single<Manager> {
   std::map<std::string, std::vector<Data*>, std::less<>> m_places;
 };
 
-// Where touchables reach the views; the views install these as they arrive.
+class InstallItem;
+
+// The touchables' calls up to pieces above them, installed in the game's "seams" stage; each
+// says whose behaviour it is. Unset, the touchable does without.
 struct Hooks : game::Single<Hooks> {
-  std::function<void(Data*, eng::Sprite*)> highlight;  // the touch highlight target; null clears
+  // views: the touch highlight target; null clears.
+  std::function<void(Data*, eng::Sprite*)> highlight;
+  // items (not built yet): the installation item by name, "tracker" or "recorder".
+  std::function<InstallItem*(const std::string& name)> installItem;
+  // minigames (not built yet): the voodoo doll works on the partner.
+  std::function<bool()> voodooAffected;
   static Hooks& Get() { return CreateInstance(); }
 };
 

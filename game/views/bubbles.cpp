@@ -12,7 +12,7 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
-#include "game/flow/step_queue.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/views/view_manager.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/script.h"
 #include "game/core/world.h"
+#include "game/views/ui_hooks.h"
 
 namespace eng {
 class Collider;
@@ -24,18 +25,6 @@ class Base;
 }  // namespace Touch
 
 namespace GameUI {
-
-// Hooks the views call into pieces built elsewhere (wired by whoever owns them).
-struct Hooks : game::Single<Hooks> {
-  std::function<void()> movingTalkNext;     // a "movingtalk" line finished: the next line
-  std::function<void()> failTalkEnded;      // the midnight "fail" bubble was released
-  std::function<void(bool)> storeShortcut;  // the top bar's store shortcut beside the item bubble
-  // The item bubble's NPC: its sign position, offer text and answers.
-  std::function<eng::Vec3(Touch::NPC::Base&)> npcSignPos;
-  std::function<std::string(Touch::NPC::Base&)> npcOffer;
-  std::function<void(Touch::NPC::Base&, bool yes)> npcAnswer;
-  static Hooks& Get() { return CreateInstance(); }
-};
 
 // A speech bubble: top piece, bottom piece with its pointer, a middle box that grows with the
 // text; types its text out one character at a time.

@@ -9,10 +9,10 @@
 #include "engine/scene/scene.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/views/explain.h"
 #include "game/views/top_bar.h"
@@ -25,8 +25,8 @@ namespace {
 TimeFlow::Manager* Flow() {
   return TimeFlow::Manager::Instance();
 }
-ConfigHooks& H() {
-  return ConfigHooks::Get();
+Hooks& H() {
+  return Hooks::Get();
 }
 void Run(const std::function<void()>& fn, const char* what) {
   if (fn)
@@ -189,6 +189,10 @@ bool ConfigView::IsOpen() const {
   return m_gameObject && m_gameObject->ActiveInHierarchy();
 }
 
+void ConfigView::ShowSoundSwitch(bool on) {
+  on ? m_sound.On() : m_sound.Off();
+}
+
 bool ConfigView::SoundIsOn() const {
   return H().soundOn ? H().soundOn() : m_soundLocal;
 }
@@ -239,10 +243,6 @@ bool WireConfig(eng::Node& root, std::string* error) {
   view.Connect(*config);
   eng::Node* warning = root.FindPath("MainGame/cloud/warning");
   view.m_warning = warning ? warning->Get<s_warning>() : nullptr;
-  // The sound manager shows its switch here when it changes it itself.
-  Sound::Hooks::Get().configButton = [](bool on) {
-    if (ConfigView* v = ConfigView::Instance()) on ? v->m_sound.On() : v->m_sound.Off();
-  };
   Explain::CreateInstance().Connect(*explain);
   eng::Scene& scene = eng::Engine::Current().GetScene();
   scene.Publish("settings", [] {

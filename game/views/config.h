@@ -7,6 +7,7 @@
 
 #include "engine/scene/script.h"
 #include "game/core/world.h"
+#include "game/views/ui_hooks.h"
 
 namespace eng {
 class Image;
@@ -15,18 +16,6 @@ class Label;
 class s_warning;
 
 namespace GameUI {
-
-// What the settings reach in pieces built elsewhere. An unset one leaves its button idle; without
-// a sound switch the view keeps its own on/off so the button still answers.
-struct ConfigHooks : game::Single<ConfigHooks> {
-  std::function<bool()> soundOn;       // sound plays now
-  std::function<void(bool)> setSound;  // switch the sound on or off
-  std::function<void()> album;         // the ending album, over the settings
-  std::function<void()> mainPage;      // title music, then the title page
-  std::function<void()> musicDown;     // the view opened: the music steps back
-  std::function<void()> musicUp;       // the view closed: the music comes back
-  static ConfigHooks& Get() { return CreateInstance(); }
-};
 
 class ConfigView : public game::Single<ConfigView> {
  public:
@@ -87,6 +76,8 @@ class ConfigView : public game::Single<ConfigView> {
   void SoundChange();
   void SoundOff();
   bool SoundIsOn() const;
+  // The sound switched itself: the button shows it.
+  void ShowSoundSwitch(bool on);
 
   // {"open":…,"speed":…,"knob":…,"progress":…,"sound":…}
   std::string StateJson() const;

@@ -2,8 +2,8 @@
 
 #include "engine/scene/components.h"
 #include "game/characters/player.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 
 namespace GameUI {
 

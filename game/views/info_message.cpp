@@ -1,7 +1,7 @@
 #include "game/views/info_message.h"
 
 #include "engine/scene/components.h"
-#include "game/flow/step_queue.h"
+#include "game/queue/step_queue.h"
 #include "game/views/view_manager.h"
 
 namespace GameUI {

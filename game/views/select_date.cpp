@@ -5,9 +5,9 @@
 #include "engine/core/text.h"
 #include "engine/scene/components.h"
 #include "game/characters/player.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/views/view_manager.h"
 
 namespace GameUI {

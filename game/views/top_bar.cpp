@@ -6,9 +6,9 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 
 namespace GameUI::Top {
 
@@ -218,35 +218,25 @@ void Manager::LanguageChanged() {
   if (m_solatium) m_solatium->text = InCurrentLanguage(m_solatium->text);
 }
 
-void Manager::Install() {
-  auto& show = Player::Show::Get();
-  show.moneyText = [](const char* r) {
-    if (Manager* m = Instance()) std::string(r) == "reset" ? m->MoneyReset() : m->MoneyText();
-  };
-  show.affectionBar = [](float v) {
-    if (Manager* m = Instance()) m->Affection(v);
-  };
-  Player::Hooks::Get().activity = [](const std::string& a) {
-    if (Manager* m = Instance()) m->m_info.Act(a);
-  };
-  auto& flow = TimeFlow::Hooks::Get();
-  flow.timeLabel = [](const std::string& time, const std::string& activity) {
-    Manager* m = Instance();
-    if (!m) return;
-    m->m_info.Time(time, false);
-    if (!activity.empty()) m->m_info.Act(activity);
-  };
-  flow.dayDisplay = [](int day) {
-    if (Manager* m = Instance()) m->m_info.Day(day), m->Percent(day);
-  };
-  flow.speedControl = [](bool walking) {
-    Manager* m = Instance();
-    if (!m) return;
-    if (walking)
-      m->m_speed.BeIdle_PlayButton();
-    else
-      m->m_speed.BeIdle_StopButton();
-  };
+void Manager::Activity(const std::string& label) {
+  m_info.Act(label);
+}
+
+void Manager::TimeLabel(const std::string& time, const std::string& activity) {
+  m_info.Time(time, false);
+  if (!activity.empty()) m_info.Act(activity);
+}
+
+void Manager::Day(int day) {
+  m_info.Day(day);
+  Percent(day);
+}
+
+void Manager::SpeedControl(bool walking) {
+  if (walking)
+    m_speed.BeIdle_PlayButton();
+  else
+    m_speed.BeIdle_StopButton();
 }
 
 }  // namespace GameUI::Top

@@ -77,8 +77,13 @@ class Manager : public game::Single<Manager> {
   void Solatium(const std::string& text);
   // The display language changed: every text the bar took from the tables shows again in it.
   void LanguageChanged();
-  // Hands the day cycle, the player and the mover their places to show things.
-  void Install();
+  // What the day cycle and the player show on the bar.
+  void Activity(const std::string& label);
+  void TimeLabel(const std::string& time, const std::string& activity);
+  void Day(int day);
+  void SpeedControl(bool walking);
+  // The last night: the speed control no longer answers.
+  void LockSpeedControl() { m_speed.Active(false); }
 
   Info m_info;
   eng::Image* m_affection = nullptr;

@@ -59,6 +59,20 @@ class Manager : public game::Single<Manager> {
   std::string ViewsJson() const;   // names of the open views and bubbles
   std::string BubbleJson() const;  // the bubble being shown: kind, speaker, text so far
 
+  // What the pieces below ask of the views (through their Hooks).
+  void Highlight(Touch::Data* data, eng::Sprite* sprite) { m_highlight.Touch(data, sprite); }
+  void FightThought(const std::string& text, eng::Vec3 at) { m_think.Fight(text, at); }
+  void RemindThought(const std::string& text, eng::Vec3 at) { m_think.Remind(text, at); }
+  void ThoughtFollow(float d) { m_think.Follow(d); }
+  // A walking talk's line over its speaker; the partner's bubble points from the left.
+  void WalkingTalk(const std::string& text, eng::Vec3 pos, bool isPlayer) {
+    m_bubbleTalk.MovingTalk(
+        text, pos, isPlayer ? BubbleTalk::Who::player : BubbleTalk::Who::partner, !isPlayer);
+  }
+  void TalkOff() { m_bubbleTalk.Off(); }
+  void TalkAt(eng::Vec3 pos) { m_bubbleTalk.Pos(pos); }
+  void TalkFollow() { m_bubbleTalk.Follow(); }
+
   GameUI::Top::Manager* m_top = nullptr;
   BubbleTalk m_bubbleTalk;
   Think m_think;

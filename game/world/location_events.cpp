@@ -4,12 +4,11 @@
 #include "engine/scene/components.h"
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/scene_ops.h"
 #include "game/story/moving_talk.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
-#include "game/views/top_bar.h"
 
 namespace Place {
 
@@ -61,7 +60,7 @@ void Show(Touch::Data* t, bool on) {
 // The last night: the walk is back at the basic speed and the player can no longer change it.
 void LastNightSpeed() {
   if (TimeFlow::Manager* flow = TimeFlow::Manager::Instance()) flow->m_scenMover.initSpeed();
-  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance()) top->m_speed.Active(false);
+  if (H().speedLocked) H().speedLocked();
 }
 
 bool IsLastNight() {

@@ -21,13 +21,20 @@ class Base;
 
 namespace Place::Location {
 
-// Pieces the events reach that arrive later; each installs itself. Unset, the event skips them.
+// The events' calls up to the pieces above them, installed in the game's "seams" stage; each
+// member names the piece whose behaviour it is. Unset, the event skips them.
 struct Hooks : game::Single<Hooks> {
+  // sound: the door's effect.
   std::function<void()> doorSound;
-  std::function<int()> evidenceFound;      // evidence items obtained
-  std::function<int()> evidenceImportant;  // the evidence manager's importance count
-  std::function<void()> afternoonFight;    // starts the mailbox fight
-  // An installed item ("recorder", "tracker") records; not installed, nothing.
+  // views (top bar): the speed control stops answering (the last night).
+  std::function<void()> speedLocked;
+  // evidence: the items obtained, and the importance count.
+  std::function<int()> evidenceFound;
+  std::function<int()> evidenceImportant;
+  // investigation (the fights, not built yet): starts the mailbox fight.
+  std::function<void()> afternoonFight;
+  // investigation (the items, not built yet): an installed item ("recorder", "tracker")
+  // records; not installed, nothing.
   std::function<void(const std::string& item)> recode;
   static Hooks& Get() { return CreateInstance(); }
 };

@@ -7,7 +7,7 @@
 
 #include "engine/app/harness.h"
 #include "game/content/manager.h"
-#include "game/flow/step.h"
+#include "game/queue/step.h"
 
 namespace game_test {
 

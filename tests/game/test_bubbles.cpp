@@ -6,7 +6,7 @@
 
 #include "engine/core/text.h"
 #include "game/content/game_value.h"
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 #include "tests/game/test_bubbles_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/scene/script.h"
 #include "game/content/manager.h"
 #include "game/core/world.h"
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 #include "game/views/top_bar.h"
 #include "tests/game/test_bubbles_fixture.h"
 

@@ -12,8 +12,8 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/title/new_game.h"
 #include "game/views/config.h"
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ConfigButtonTest,
 
 TEST_F(ConfigTest, AlbumAndTitleGoThroughTheirHooks) {
   int album = 0, title = 0, down = 0, up = 0;
-  auto& hooks = GameUI::ConfigHooks::Get();
+  auto& hooks = GameUI::Hooks::Get();
   hooks.album = [&] { ++album; };
   hooks.mainPage = [&] { ++title; };
   hooks.musicDown = [&] { ++down; };
@@ -167,7 +167,7 @@ TEST_F(ConfigTest, AlbumAndTitleGoThroughTheirHooks) {
 // settings and their step hold the world behind the question, which takes every press.
 TEST_F(ConfigTest, TheTitleButtonAsksAndOnlyYesLeaves) {
   int title = 0;
-  GameUI::ConfigHooks::Get().mainPage = [&] { ++title; };
+  GameUI::Hooks::Get().mainPage = [&] { ++title; };
   OpenSettings();
   ASSERT_TRUE(h.Tap(kPanel + "/mainpage"));
   ASSERT_TRUE(Shown(kWarning));
@@ -203,7 +203,7 @@ TEST_F(ConfigTest, TheTitleButtonAsksAndOnlyYesLeaves) {
 TEST_F(ConfigTest, SoundSwitchGoesThroughTheHook) {
   bool on = true;
   std::vector<bool> set;
-  auto& hooks = GameUI::ConfigHooks::Get();
+  auto& hooks = GameUI::Hooks::Get();
   hooks.soundOn = [&] { return on; };
   hooks.setSound = [&](bool v) {
     set.push_back(v);

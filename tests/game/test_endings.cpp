@@ -18,15 +18,15 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/core/world.h"
+#include "game/day/time_flow.h"
 #include "game/endings/credits.h"
 #include "game/endings/ending_info.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
 #include "game/endings/ingame_album.h"
-#include "game/flow/scene_ops.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/scene_ops.h"
+#include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
 #include "tests/game/game_fixture.h"
 
@@ -58,7 +58,7 @@ struct EndingsTest : ::testing::Test {
     game::StartNewGame(true, "민지");
     Action::Manager::Instance()->InitInfo();
     TimeFlow::Manager::Instance()->m_scenMover.m_event = nullptr;
-    auto& facts = Ending::Facts::Get();
+    auto& facts = Ending::Hooks::Get();
     facts.found = [this] { return found; };
     facts.important = [this] { return important; };
     auto& hooks = Ending::Hooks::Get();

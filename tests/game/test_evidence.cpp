@@ -12,11 +12,11 @@
 #include "game/characters/player_else.h"
 #include "game/characters/player_thoughts.h"
 #include "game/content/manager.h"
+#include "game/day/time_flow.h"
 #include "game/evidence/evidence.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
 #include "game/views/top_bar.h"
 #include "game/world/location_events.h"
@@ -134,16 +134,16 @@ TEST_F(EvidenceTest, GetRaisesOnlyFromNoneOrFailAndAlwaysLeavesItUnseenAndUncons
     ledger->InitInfo();
     Data& air = Item("air");  // alimony 40, important
     Put(air, c.from, true);
-    int newBefore = ledger->m_newCount;
+    int newBefore = ledger->NewCount();
     air.Get(false);
     EXPECT_EQ(air.m_state, State::newGet);
     EXPECT_FALSE(air.m_isCunsulted);
     EXPECT_EQ(air.m_save->state, 3);
     EXPECT_EQ(ledger->m_solatium.Value, c.raises ? 40000 : 0) << int(c.from);
-    EXPECT_EQ(ledger->m_getCount, c.raises ? 1 : 0);
+    EXPECT_EQ(ledger->FoundCount(), c.raises ? 1 : 0);
     EXPECT_EQ(ledger->GetImportanceCount(), c.raises ? 1 : 0);
     // One unseen item however often it is found before it is looked at.
-    EXPECT_EQ(ledger->m_newCount, newBefore + (c.from == State::newGet ? 0 : 1));
+    EXPECT_EQ(ledger->NewCount(), newBefore + (c.from == State::newGet ? 0 : 1));
   }
 }
 
@@ -154,14 +154,14 @@ TEST_F(EvidenceTest, ImportanceCountsItemsNotPointsAndFeedsTheHistory) {
   size_t before0 = History(0), before4 = History(4);
   plain.Get(false);
   strong.Get(false);
-  EXPECT_EQ(ledger->m_getCount, 2);
+  EXPECT_EQ(ledger->FoundCount(), 2);
   EXPECT_EQ(ledger->GetImportanceCount(), 1);
   EXPECT_EQ(History(0), before0 + 2);
   EXPECT_EQ(History(1), History(0));
   EXPECT_EQ(History(4), before4 + 1);
   // What the day's checks and events read.
-  EXPECT_EQ(Player::Facts::Get().Found(), 2);
-  EXPECT_EQ(Player::Facts::Get().Important(), 1);
+  EXPECT_EQ(Player::Hooks::Get().Found(), 2);
+  EXPECT_EQ(Player::Hooks::Get().Important(), 1);
   EXPECT_EQ(Place::Location::Hooks::Get().evidenceFound(), 2);
   EXPECT_EQ(Place::Location::Hooks::Get().evidenceImportant(), 1);
   EXPECT_EQ(TopCount(), "2");
@@ -215,7 +215,7 @@ TEST_F(EvidenceTest, FailLosesTheItemWithoutTouchingTheCounters) {
   EXPECT_EQ(date.m_save->state, 2);
   EXPECT_TRUE(date.IsGet());
   EXPECT_FALSE(date.IsRealGet());
-  EXPECT_EQ(ledger->m_getCount, 1);
+  EXPECT_EQ(ledger->FoundCount(), 1);
   EXPECT_EQ(ledger->m_solatium.Value, 10000);
   h.Frames(2);
   EXPECT_EQ(ran, std::vector<std::string>{"InfoMessage"});
@@ -226,17 +226,17 @@ TEST_F(EvidenceTest, FailLosesTheItemWithoutTouchingTheCounters) {
   EXPECT_EQ(ran.size(), 1u);
   air.Get(false);
   EXPECT_EQ(ledger->m_solatium.Value, 50000);
-  EXPECT_EQ(ledger->m_getCount, 2);
+  EXPECT_EQ(ledger->FoundCount(), 2);
 }
 
 TEST_F(EvidenceTest, SubNewStopsAtZeroAndAnItemFoundTwiceIsSeenOnce) {
   EXPECT_TRUE(ledger->SubNew());
-  EXPECT_EQ(ledger->m_newCount, 0);
+  EXPECT_EQ(ledger->NewCount(), 0);
   Data& hair = Item("hair");
   hair.Get(true);
   hair.Get(true);
   Item("pic1").Get(false);
-  EXPECT_EQ(ledger->m_newCount, 2);
+  EXPECT_EQ(ledger->NewCount(), 2);
   EXPECT_TRUE(hair.ChangeOld() && !ledger->SubNew());
   EXPECT_TRUE(Item("pic1").ChangeOld() && ledger->SubNew());
   EXPECT_FALSE(ledger->IsNew());
@@ -264,9 +264,9 @@ TEST_F(EvidenceTest, LoadRebuildsStatesCountersAndTotalFromTheCodes) {
     EXPECT_EQ(Item(c.key).m_isCunsulted, c.consulted) << c.key;
   }
   EXPECT_EQ(Item("mess4").m_state, State::none);
-  EXPECT_EQ(ledger->m_getCount, 3);
+  EXPECT_EQ(ledger->FoundCount(), 3);
   EXPECT_EQ(ledger->GetImportanceCount(), 1);
-  EXPECT_EQ(ledger->m_newCount, 1);
+  EXPECT_EQ(ledger->NewCount(), 1);
   EXPECT_EQ(ledger->m_solatium.Value, (40 + 10 + 6) * 1000);
   EXPECT_EQ(TopSolatium(), "56,000");
   EXPECT_EQ(TopCount(), "3");
@@ -298,11 +298,11 @@ TEST_F(EvidenceTest, ASavedSlotBringsTheItemsBack) {
 TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   BaseData::Manager& base = *BaseData::Manager::Instance();
   base.m_cloud.m_getLast = true;
-  auto& facts = Player::Facts::Get();
+  auto& facts = Player::Hooks::Get();
   auto today = facts.today;
   base.m_cloud.m_lastEvidence = {0, 3};
   ledger->CarryOver(true);
-  EXPECT_EQ(ledger->m_getCount, 0);
+  EXPECT_EQ(ledger->FoundCount(), 0);
 
   base.m_cloud.m_lastEvidence = {0, 3, 5};
   facts.today = [] { return 18; };  // the day the last playthrough ended on
@@ -310,8 +310,8 @@ TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   EXPECT_EQ(facts.Today(), 18) << "the day is the day cycle's again";
   facts.today = today;
   for (int i : {0, 3, 5}) EXPECT_EQ(ledger->m_list[size_t(i)]->m_state, State::newGet) << i;
-  EXPECT_EQ(ledger->m_getCount, 3);
-  EXPECT_EQ(ledger->m_newCount, 3);
+  EXPECT_EQ(ledger->FoundCount(), 3);
+  EXPECT_EQ(ledger->NewCount(), 3);
   const auto& entries = Save::Manager::Instance()->m_data.m_history[0];
   ASSERT_EQ(entries.size(), 3u);
   for (const auto& e : entries) EXPECT_EQ(e.m_day, 1);
@@ -322,11 +322,11 @@ TEST_F(EvidenceTest, CarryOverGrantsThreeOfMoreThanTwoSilentlyOnDayOne) {
   ledger->InitInfo();
   base.m_cloud.m_lastEvidence = {1, 2, 4, 6, 7, 8};
   ledger->CarryOver(true);
-  EXPECT_EQ(ledger->m_getCount, 3);
+  EXPECT_EQ(ledger->FoundCount(), 3);
   // A new game that did not ask for them: nothing, though the record still says yes.
   ledger->InitInfo();
   ledger->CarryOver(false);
-  EXPECT_EQ(ledger->m_getCount, 0);
+  EXPECT_EQ(ledger->FoundCount(), 0);
 }
 
 TEST_F(EvidenceTest, IconSetsGetBothMarksAndTheLargePictureForTheOtherSex) {

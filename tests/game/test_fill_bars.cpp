@@ -8,8 +8,8 @@
 
 #include "engine/app/harness.h"
 #include "engine/render/draw_list.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
 #include "game/views/config.h"
 #include "game/views/top_bar.h"

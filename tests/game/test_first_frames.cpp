@@ -13,7 +13,7 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
 #include "game/core/world.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
 #include "game/title/boot.h"
 #include "game/title/main_page.h"

@@ -16,8 +16,9 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
+#include "game/title/new_game.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/top_bar.h"
@@ -132,6 +133,7 @@ struct LocationTest : ::testing::Test {
     player->InitInfo();
     player->AnimOn(CharAnim::state::front);
     player->SetPos(-1);
+    game::WireSeams();  // as the game does; the counts and the recorder below are this test's
     auto& hooks = Place::Location::Hooks::Get();
     hooks.recode = [this](const std::string& item) { recoded.push_back(item); };
     hooks.evidenceFound = [this] { return found; };

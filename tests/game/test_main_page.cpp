@@ -11,7 +11,7 @@
 #include "game/characters/player.h"
 #include "game/content/manager.h"
 #include "game/core/world.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/title/boot.h"

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/characters/partner.h"
+#include "game/characters/player.h"
 #include "game/content/manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -32,10 +33,21 @@ struct PartnerTest : ::testing::Test {
   eng::Harness h{game_test::GameScene()};
   FakeDummy morning, evening, bed, weekend;
   FakePhone phone;
-  float player_x = 0;
-  int affection = 100;
-  bool fight = false, afternoon = false, follow = false;
+  Player::Manager* player = nullptr;
   Partner::Manager* partner = nullptr;
+
+  // What the partner reads from the player.
+  void PlayerAt(float x) {
+    eng::Vec3 p = player->m_self->LocalPosition();
+    player->m_self->SetLocalPosition({x, p.y, p.z});
+  }
+  float PlayerX() const { return player->PosX(); }
+  void Affection(int a) { player->m_heart.m_affection = a; }
+  void FightToday(bool on) {
+    player->m_situation.m_efight =
+        on ? Player::Situation::FightState::day : Player::Situation::FightState::none;
+  }
+  void AfternoonFight(bool on) { player->m_situation.m_afternoon_fight = on; }
 
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
@@ -43,13 +55,10 @@ struct PartnerTest : ::testing::Test {
     ASSERT_TRUE(text.LoadFirst());
     h.GetScene().Root().FindPath("MainGame/1")->SetActive(true);
     CharAnim::Manager::CreateInstance().Connect(*h.GetScene().Root().FindPath("MainGame/1/2/2"));
-    auto& view = Partner::PlayerView::Get();
-    view.x = [this] { return player_x; };
-    view.isMan = [] { return true; };
-    view.affection = [this] { return affection; };
-    view.fightToday = [this] { return fight; };
-    view.afternoonFight = [this] { return afternoon; };
-    view.follow = [this] { return follow; };
+    player = &Player::Manager::CreateInstance();
+    player->Connect(*h.GetScene().Root().FindPath("MainGame/1/2/0"));
+    player->isMan = true;
+    PlayerAt(0);
     partner = &Partner::Manager::CreateInstance();
     partner->Connect(*h.GetScene().Root().FindPath("MainGame/1/2/1"));
     auto& loc = partner->m_location;
@@ -83,7 +92,7 @@ TEST_F(PartnerTest, DayStatesOverTheDummiesAndThePhone) {
   EXPECT_TRUE(morning.shown);
   EXPECT_EQ(loc.m_state, Partner::Location::state::moringsofa);
   EXPECT_EQ(phone.calls.back(), "hidden");
-  afternoon = true;  // a fight is due this evening: always in bed
+  AfternoonFight(true);  // a fight is due this evening: always in bed
   for (int i = 0; i < 10; ++i) {
     loc.Evening();
     EXPECT_EQ(loc.m_state, Partner::Location::state::bed);
@@ -91,10 +100,10 @@ TEST_F(PartnerTest, DayStatesOverTheDummiesAndThePhone) {
   EXPECT_FALSE(morning.shown);
   EXPECT_TRUE(bed.shown);
   EXPECT_EQ(phone.calls.back(), "dark");
-  fight = true;  // a fight took place today: the morning leaves the partner where it is
+  FightToday(true);  // a fight took place today: the morning leaves the partner where it is
   loc.Moring();
   EXPECT_EQ(loc.m_state, Partner::Location::state::bed);
-  fight = false;
+  FightToday(false);
   bool both[2] = {false, false};
   for (int i = 0; i < 40; ++i) {
     loc.Moring();
@@ -105,7 +114,7 @@ TEST_F(PartnerTest, DayStatesOverTheDummiesAndThePhone) {
   EXPECT_TRUE(weekend.shown);
   loc.Fight();
   EXPECT_EQ(loc.m_state, Partner::Location::state::fight);
-  EXPECT_FLOAT_EQ(partner->Pos().x, player_x + 5);
+  EXPECT_FLOAT_EQ(partner->Pos().x, PlayerX() + 5);
   EXPECT_TRUE(loc.m_anim.IsShow());
   // The saved state "nothing" is reported and changes nothing else.
   eng::Log::SetEcho(false);
@@ -122,12 +131,12 @@ TEST_F(PartnerTest, TrailsByTheRemainingAffectionAndNeverCatchesUp) {
     float gap;
   } cases[] = {{100, 1.5f}, {40, 3.0f}, {0, 5.0f}};
   for (auto& c : cases) {
-    affection = c.affection;
-    player_x = -1;
+    Affection(c.affection);
+    PlayerAt(-1);
     partner->m_location.TogetherWalk();
-    EXPECT_FLOAT_EQ(player_x - partner->Pos().x, 1.5f);
+    EXPECT_FLOAT_EQ(PlayerX() - partner->Pos().x, 1.5f);
     for (int i = 0; i < 200; ++i) partner->Moving(0.05f);  // the player walks in place
-    EXPECT_NEAR(player_x - partner->Pos().x, c.gap, 0.051f) << c.affection;
+    EXPECT_NEAR(PlayerX() - partner->Pos().x, c.gap, 0.051f) << c.affection;
   }
   // A fight's figure stays behind the scrolling world and leaves the view.
   partner->m_location.Fight();

@@ -16,9 +16,11 @@
 #include "game/characters/partner_talk.h"
 #include "game/characters/player.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
+#include "game/day/time_flow.h"
 #include "game/flow/steps.h"
-#include "game/flow/time_flow.h"
+#include "game/queue/step_queue.h"
+#include "game/title/new_game.h"
+#include "game/touch/cursor.h"
 #include "game/views/widgets.h"
 #include "tests/game/game_fixture.h"
 
@@ -46,8 +48,6 @@ TextData::ResourceReader Fixed(const char* xml) {
 
 struct PartnerTalkTest : ::testing::Test {
   game::World world;
-  bool isMan = true;
-  int affection = 100;
   Partner::Manager* partner = nullptr;
   Player::Manager* player = nullptr;
   TimeFlow::Manager* flow = nullptr;
@@ -61,10 +61,8 @@ struct PartnerTalkTest : ::testing::Test {
         std::make_unique<TextData::PartnerAnswer>("partner_answer", Fixed(kAnswerXml));
     eng::Log::SetEcho(true);
     ASSERT_TRUE(text.m_partner->Ok()) << text.m_partner->Error()->Message();
-    auto& view = Partner::PlayerView::Get();
-    view.isMan = [this] { return isMan; };
-    view.affection = [this] { return affection; };
     player = &Player::Manager::CreateInstance();
+    player->isMan = true;
     flow = &TimeFlow::Manager::CreateInstance();
     partner = &Partner::Manager::CreateInstance();
     partner->SetName("하나");
@@ -129,7 +127,7 @@ TEST_F(PartnerTalkTest, TheAnswerFollowsTheAffectionBand) {
       {40, "A2"},       {11, "A2"},      {10, "A3 ㅇㅇ"}, {0, "A3 ㅇㅇ"},  // the last one as stored
   };
   for (const auto& c : cases) {
-    affection = c.affection;
+    player->m_heart.m_affection = c.affection;
     EXPECT_EQ(a->AnswerByAffection(), c.answer) << c.affection;
   }
 }
@@ -138,14 +136,14 @@ TEST_F(PartnerTalkTest, ReconstructionFollowsASwitchOfThePlayersSex) {
   const auto& row = *talk().m_morning.m_rows[0];
   EXPECT_EQ(row.player.GetText(), "A 그는 하나야");
   EXPECT_EQ(row._0.GetText(), "A0 그녀");  // the partner is of the other sex
-  isMan = false;
+  player->isMan = false;
   partner->SetName("유진");
   partner->InitInfo();  // a new game with the other character
   EXPECT_EQ(row.player.GetText(), "A 그녀는 유진아");
   EXPECT_EQ(row._0.GetText(), "A0 그");
   // Rows already drawn are rebuilt too.
   talk().m_morning.Pop();
-  isMan = true;
+  player->isMan = true;
   partner->Reconstruction();
   EXPECT_EQ(row.player.GetText(), "A 그는 유진아");
 }
@@ -203,6 +201,7 @@ struct PartnerHeartTest : ::testing::Test {
     partner->Connect(*root.FindPath("MainGame/1/2/1"));
     partner->m_location.Add(dummy, "bed");
     figure = root.FindPath("MainGame/1/2/1/0");
+    game::WireSeams();  // the hearts, the fight and the date spot are reached through the seams
   }
 };
 

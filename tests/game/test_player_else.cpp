@@ -15,7 +15,7 @@ struct PlayerElseTest : ::testing::Test {
   std::vector<std::string> heard;
   std::vector<int> hearts;
   void SetUp() override {
-    auto& show = Player::Show::Get();
+    auto& show = Player::Hooks::Get();
     show.moneyText = [this](const char* r) { heard.push_back(std::string("money ") + r); };
     show.effect = [this](const char* e) { heard.push_back(e); };
     show.heartLevel = [this](int l) { hearts.push_back(l); };
@@ -79,7 +79,7 @@ TEST_F(PlayerElseTest, MoodFromTheNightsEvidence) {
         << c.found << " " << c.important;
   Player::Mood mood;
   int music = -1;
-  Player::Show::Get().music = [&](int m) { music = m; };
+  Player::Hooks::Get().music = [&](int m) { music = m; };
   mood.Change(20, 2);
   EXPECT_EQ(mood.m_value, 2);
   EXPECT_EQ(music, 2);

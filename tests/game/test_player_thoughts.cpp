@@ -21,7 +21,7 @@ struct HistoryTest : ::testing::Test {
   int advised = -2;
 
   void SetUp() override {
-    auto& f = Player::Facts::Get();
+    auto& f = Player::Hooks::Get();
     f.today = [this] { return day; };
     f.evidenceFound = [this] { return found; };
     f.affection = [this] { return affection; };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/scene_ops.h"
+#include "game/queue/scene_ops.h"
 #include "tests/game/test_bubbles_fixture.h"
 
 namespace {

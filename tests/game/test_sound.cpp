@@ -11,9 +11,10 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player_else.h"
 #include "game/endings/ending_data.h"
-#include "game/flow/step_queue.h"
 #include "game/persistence/base_data.h"
+#include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
+#include "game/title/main_page.h"
 #include "game/title/new_game.h"
 #include "game/views/config.h"
 #include "game/world/location_events.h"
@@ -315,10 +316,10 @@ TEST(SoundInGame, TheDayMusicAndTheHookedEffectsPlay) {
   };
   const Case cases[] = {
       {"se_door", [] { Place::Location::Hooks::Get().doorSound(); }},
-      {"se_money_in", [] { Player::Show::Get().effect("money_in"); }},
-      {"se_money_out", [] { Player::Show::Get().effect("money_out"); }},
-      {"se_affection", [] { Player::Show::Get().effect("affection"); }},
-      {"bgm_grim", [] { Player::Show::Get().music(2); }},
+      {"se_money_in", [] { Player::Hooks::Get().effect("money_in"); }},
+      {"se_money_out", [] { Player::Hooks::Get().effect("money_out"); }},
+      {"se_affection", [] { Player::Hooks::Get().effect("affection"); }},
+      {"bgm_grim", [] { Player::Hooks::Get().music(2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -332,18 +333,22 @@ TEST(SoundInGame, TheSettingsAndTheEndingsReachTheMusicThroughTheirHooks) {
   eng::Harness h(game_test::GameScene(kDt));
   ASSERT_TRUE(h.Ok()) << h.Error();
   game::World world;
+  // The title page, as the boot connects it before the wiring stages.
+  eng::Node& root = h.GetScene().Root();
+  auto& page = MainPage::Manager::CreateInstance();
+  page.ConnectMainGame(*root.FindPath("MainGame"));
+  page.Connect(*root.FindPath("MainGame/0"));
   std::string error;
   ASSERT_TRUE(game::WireGame(&error)) << error;
-  bool titlePage = false;
-  GameUI::ConfigHooks::Get().mainPage = [&] { titlePage = true; };
-  ASSERT_TRUE(Sound::WireIntoGame(h.GetScene().Root(), &error)) << error;
   game::StartNewGame(true, "");
+  eng::Node* titlePage = MainPage::Manager::Instance()->m_start;
+  ASSERT_FALSE(titlePage->ActiveSelf());
   Sound::Bgm& bgm = *Sound::Music();
   auto heading = [&] {
     return std::string(bgm.TrackName(bgm.m_next ? bgm.m_next : bgm.m_current));
   };
 
-  auto& config = GameUI::ConfigHooks::Get();
+  auto& config = GameUI::Hooks::Get();
   config.musicDown();
   EXPECT_EQ(bgm.m_lock, "Config");
   config.musicUp();
@@ -355,7 +360,7 @@ TEST(SoundInGame, TheSettingsAndTheEndingsReachTheMusicThroughTheirHooks) {
   EXPECT_TRUE(config.soundOn());
   config.mainPage();
   EXPECT_EQ(heading(), "start");
-  EXPECT_TRUE(titlePage) << "the title page still opens after the music";
+  EXPECT_TRUE(titlePage->ActiveSelf()) << "the title page still opens after the music";
 
   auto& endings = Ending::Hooks::Get();
   for (auto [state, track] : {std::pair{"good", "ending_good"}, std::pair{"bad", "ending_bad"},

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/flow/step_queue.h"
 #include "game/flow/steps.h"
+#include "game/queue/step_queue.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/world/place.h"
 #include "tests/game/game_fixture.h"
 

@@ -161,7 +161,7 @@ TEST_F(TitleCrystalsTest, StoreButtonLightsWhileHeldAndOpensTheStoreOnRelease) {
   EXPECT_EQ(Page(), "title");
 
   int opened = 0;
-  MainPage::StoreHooks::Get().open = [&] { ++opened; };
+  MainPage::Hooks::Get().openStore = [&] { ++opened; };
   ASSERT_TRUE(h->Tap(kStore));
   h->Frames(1);
   EXPECT_EQ(opened, 1);

@@ -15,9 +15,11 @@
 #include "engine/scene/scene.h"
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
+#include "game/title/new_game.h"
+#include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/widgets.h"
@@ -458,6 +460,7 @@ struct PartnerDummyTest : TouchTest {
     }
     partner->Connect(*Root().FindPath("MainGame/1/2/1"));
     dummy = touch->GetAs<Touch::PartnerDummy>("eveningliving", "partner");
+    game::WireSeams();  // the hearts, the fight and the date spot are reached through the seams
     dummy->InitData();
     flow->m_situation.m_eState = TimeFlow::Situation::State::evening;
     player->m_situation.AloneIn();

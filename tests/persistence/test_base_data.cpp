@@ -89,9 +89,8 @@ TEST_F(BaseDataTest, DeviceSwitchesAreStoredWhenTheyChange) {
 
   // At quit the sound manager's switch is the one stored.
   bool soundOn = true;
-  BaseData::Sources sources;
+  BaseData::Hooks& sources = BaseData::Hooks::Get();
   sources.soundOn = [&] { return soundOn; };
-  after.SetSources(sources);
   after.Close();
   EXPECT_TRUE(Reboot().m_local.isSoundOn);
 }
@@ -116,9 +115,8 @@ TEST_F(BaseDataTest, EndingsCrystalsLawyerAndHints) {
   EXPECT_EQ(StoredCloud().m_lastEvidence.size(), 5u);
 
   int counted = 0;
-  BaseData::Sources sources;
+  BaseData::Hooks& sources = BaseData::Hooks::Get();
   sources.crystalCounter = [&](bool up) { counted += up ? 1 : 100; };
-  m.SetSources(sources);
   m.Plus_Crystal(1500);
   EXPECT_EQ(m.GetCrystal(), "1,500");
   m.HireLawyer();
@@ -181,11 +179,10 @@ TEST_F(BaseDataTest, SwornStatement) {
   Manager& m = Boot();
   bool all = false;
   std::optional<std::string> player;
-  BaseData::Sources sources;
+  BaseData::Hooks& sources = BaseData::Hooks::Get();
   sources.signedIn = [&] { return player; };
   sources.allRecollected = [&] { return all; };
   sources.partnerName = [] { return std::string("지수"); };
-  m.SetSources(sources);
   m.CheckAffidavit();
   EXPECT_TRUE(m.m_cloud.m_affidavit_nickName.empty());
   all = true;

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "game/persistence/base_data.h"
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
 #include "tests/game/test_bubbles_fixture.h"
 
@@ -127,7 +127,7 @@ TEST_F(PanelsTest, ChoosingASavedSlotHandsItToTheLoadingFlow) {
   SetDay(9);
   ASSERT_TRUE(Slots().Save(3));
   // Without the loading flow the panel only closes, and says what is missing.
-  Save::PanelHooks::Get().loadChosen = nullptr;
+  Save::Hooks::Get().loadChosen = nullptr;
   OpenLoad();
   ASSERT_TRUE(h.Tap(Row(kLoad, 3)));
   EXPECT_FALSE(panels->m_ui_load.IsOpen());
@@ -137,7 +137,7 @@ TEST_F(PanelsTest, ChoosingASavedSlotHandsItToTheLoadingFlow) {
   EXPECT_EQ(Slots().m_select->m_day, 9);
 
   int chosen = -1;
-  Save::PanelHooks::Get().loadChosen = [&](int slot) {
+  Save::Hooks::Get().loadChosen = [&](int slot) {
     chosen = slot;
     EXPECT_FALSE(panels->m_ui_load.IsOpen()) << "closed before the loading begins";
   };
@@ -150,7 +150,7 @@ TEST_F(PanelsTest, ChoosingASavedSlotHandsItToTheLoadingFlow) {
 
 TEST_F(PanelsTest, SlotsThatCannotBeLoadedChangeNothing) {
   int chosen = -1;
-  Save::PanelHooks::Get().loadChosen = [&](int slot) { chosen = slot; };
+  Save::Hooks::Get().loadChosen = [&](int slot) { chosen = slot; };
   Save::GameData outside;
   outside.m_day = 19;  // past the story's last day
   Save::GameData unknownPlace;

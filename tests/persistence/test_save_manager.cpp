@@ -54,7 +54,7 @@ class SaveManagerTest : public persistence_test::PersistenceTest {
     Manager& m = Manager::CreateInstance(*m_storage, m_clock);
     m_content = Content{};
     m_content.Register(m);
-    Save::SaveWriters w;
+    Save::Hooks& w = Save::Hooks::Get();
     w.player = [this](Save::GameData& d) {
       d.m_player_x = m_playerX;
       d.m_player_mood = 2;
@@ -70,7 +70,6 @@ class SaveManagerTest : public persistence_test::PersistenceTest {
       d.m_game_speed = 4;
     };
     w.walk = [this] { return m_walk; };
-    m.SetWriters(w);
     return m;
   }
   Manager& Reboot() {
@@ -241,9 +240,8 @@ TEST_F(SaveManagerTest, RecordsThatCannotBeAppliedAreRefusedBeforeAnyChange) {
     EXPECT_EQ(m_content.evidence[0]->state, 3) << c.what;
   }
   // The day rows' own check (a weekend night without the bed, an index past a list).
-  Save::SaveWriters w;
+  Save::Hooks& w = Save::Hooks::Get();
   w.check = [](const Save::GameData& d) { return d.m_day == 6 ? "no bed" : ""; };
-  m.SetWriters(w);
   Save::GameData weekend;
   weekend.m_day = 6;
   ASSERT_TRUE(m_storage->Write("1", Save::Codec::ToBytes(weekend)));

@@ -1,4 +1,4 @@
-#include "game/persistence/panels.h"
+#include "game/persistence/panels/panels.h"
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
 #include "game/persistence/json_text.h"
 #include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
 
 namespace Save {
 namespace {
@@ -199,7 +199,7 @@ void Panels::ChooseLoad(int number) {
     return;
   }
   CloseLoadUI();
-  if (auto& chosen = PanelHooks::Get().loadChosen)
+  if (auto& chosen = Hooks::Get().loadChosen)
     chosen(number);
   else
     eng::Log::Write("[Save] slot " + std::to_string(number) +

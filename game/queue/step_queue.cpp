@@ -1,4 +1,4 @@
-#include "game/flow/step_queue.h"
+#include "game/queue/step_queue.h"
 
 #include "engine/core/log.h"
 

@@ -106,16 +106,22 @@ class SceneMove {
   std::vector<Place::Data*>& m_flow;
 };
 
-// Where the day cycle reaches pieces that arrive later; each installs itself.
+// The day cycle's calls up to the pieces above it, installed in the game's "seams" stage; each
+// member names the piece whose behaviour it is.
 struct Hooks : game::Single<Hooks> {
+  // views (top bar): the time label with its activity, the day and day bar, the speed control.
   std::function<void(const std::string& time, const std::string& activity)> timeLabel;
-  std::function<void(int day)> dayDisplay;         // the top bar's day and day bar
-  std::function<void(bool walking)> speedControl;  // the top bar's speed control
-  std::function<void()> bubbleFollow;              // the talk bubble follows its speaker
-  std::function<void()> startTutorial;             // the first day's opening walk
-  std::function<void()> waitTutorial;              // queue the tutorial's wait step
-  std::function<bool()> anyEndingSeen;             // the cross-playthrough record
-  std::function<void()> partnerEndingArrived;      // the partner lay down for the ending
+  std::function<void(int day)> dayDisplay;
+  std::function<void(bool walking)> speedControl;
+  // views (bubbles): the talk bubble follows its speaker.
+  std::function<void()> bubbleFollow;
+  // flow (the step kinds): the first day's opening walk, and the tutorial's wait step queued.
+  std::function<void()> startTutorial;
+  std::function<void()> waitTutorial;
+  // persistence (the device record): any ending was ever got.
+  std::function<bool()> anyEndingSeen;
+  // flow (the step kinds): the partner lay down for the ending, the player's last line follows.
+  std::function<void()> partnerEndingArrived;
   static Hooks& Get() { return CreateInstance(); }
 };
 
@@ -129,6 +135,8 @@ class Manager : public game::Single<Manager> {
   void InitFirstDay();
   Situation::State GetSituation() const { return m_situation.m_eState; }
   void SaveCurrent(Save::GameData& data) const;
+  // The places of the day's walk in walking order, each having written its own save element.
+  std::vector<std::string> SaveWalk() const;
   bool LoadSave(const Save::GameData& save);
   void SelectDate(int number);
   void SelectAlone(int number);
@@ -136,6 +144,8 @@ class Manager : public game::Single<Manager> {
   void Sleep(float time);
   void CreateTouchs();
   Place::Data* CurrentPlace() const { return m_flow.empty() ? nullptr : m_flow[0]; }
+  bool IsMidnight() const { return m_situation.IsMidNight(); }
+  int Today() const { return m_situation.m_current_Day; }
   void Close();
   void Sunset();
   void Morning();

@@ -1,4 +1,4 @@
-#include "game/flow/time_flow.h"
+#include "game/day/time_flow.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@
 #include "game/characters/player.h"
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
-#include "game/flow/step_queue.h"
-#include "game/flow/updater.h"
 #include "game/persistence/save_manager.h"
-#include "game/views/widgets.h"
+#include "game/queue/driver_messages.h"
+#include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/world/place.h"
 
 namespace TimeFlow {
@@ -84,7 +84,7 @@ void Situation::Evening(bool isCreateTouch) {
 }
 
 void Situation::StartSleep() {
-  Send(m_gameObject, s_Update::kSleepStart);
+  Send(m_gameObject, Action::Driver::kSleepStart);
   m_eState = State::midnight;
   TimeName();
   NextDay(1);
@@ -93,21 +93,21 @@ void Situation::StartSleep() {
 
 void Situation::Sleep(float time) {
   if (time == 0) {
-    Send(m_gameObject, s_Update::kOnBlack);
+    Send(m_gameObject, Action::Driver::kOnBlack);
   } else if (m_gameObject) {
-    m_gameObject->SendMessage(s_Update::kSleep, eng::Arg{time});
+    m_gameObject->SendMessage(Action::Driver::kSleep, eng::Arg{time});
   }
 }
 
 void Situation::EndSleep() {
-  Send(m_gameObject, s_Update::kSleepEnd);
+  Send(m_gameObject, Action::Driver::kSleepEnd);
 }
 void Situation::LightOn() {
-  Send(m_gameObject, s_Update::kOffBlack);
+  Send(m_gameObject, Action::Driver::kOffBlack);
 }
 
 void Situation::FirstWeekdayMorning() {
-  Send(m_gameObject, s_Update::kOffBlack);
+  Send(m_gameObject, Action::Driver::kOffBlack);
   m_isWeekend = false;
   Morning(true);
 }
@@ -143,7 +143,7 @@ void Situation::TimeName() {
 }
 
 void Situation::LoadSave(const Save::GameData& save) {
-  Send(m_gameObject, s_Update::kOffBlack);
+  Send(m_gameObject, Action::Driver::kOffBlack);
   SetDay(save.m_day);
   m_eState = static_cast<State>(save.m_timeflow_situation);
   TimeName();
@@ -434,6 +434,15 @@ void Manager::InitFirstDay() {
                                                        : GameValue::Timeflow_Speed_Basic - 1;
   m_scenMover.Set_SpeedAdder(speed, true);
   if (H().startTutorial) H().startTutorial();
+}
+
+std::vector<std::string> Manager::SaveWalk() const {
+  std::vector<std::string> names;
+  for (Place::Data* place : m_flow) {
+    place->Save();
+    names.push_back(place->m_name);
+  }
+  return names;
 }
 
 void Manager::SaveCurrent(Save::GameData& data) const {

@@ -17,13 +17,6 @@ class Scene;
 
 namespace Save {
 
-// Where a chosen slot goes next; the loading flow installs it. Unset, the panel only closes.
-struct PanelHooks : game::Single<PanelHooks> {
-  // Called after Manager::Load(slot) accepted the record (it is Manager::m_select).
-  std::function<void(int slot)> loadChosen;
-  static PanelHooks& Get() { return CreateInstance(); }
-};
-
 // One panel. Its node's children: the row template "0" (copied to "1" … "3" at connection),
 // "message" (a notice kept hidden until a slot fails), and for the save panel "overwrite"
 // (the question: child 0 its text, then "yes" and "no").

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/core/world.h"
-#include "game/flow/step.h"
+#include "game/queue/step.h"
 
 namespace Action {
 

@@ -1,0 +1,58 @@
+#include "game/touch/cursor.h"
+
+#include "engine/app/engine.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/components.h"
+
+void Cursor::Connect(eng::Node& updater) {
+  m_updater = &updater;
+  m_cursor = updater.Child(1);
+  m_text = m_cursor && m_cursor->Child(0) ? m_cursor->Child(0)->Get<eng::Label>() : nullptr;
+  if (m_cursor) {
+    if (auto* sp = m_cursor->Get<eng::Sprite>()) m_o_sprite = sp->picture;
+    if (m_cursor->ActiveSelf()) m_cursor->SetActive(false);
+  }
+}
+
+void Cursor::Show(const char* state, const std::string& name) {
+  count = 0;
+  if (!m_cursor) return;
+  eng::Vec3 at = eng::Engine::HasCurrent() ? eng::Engine::Current().GetInput().world : eng::Vec3{};
+  m_cursor->SetPosition({at.x, at.y, 0});
+  if (!m_cursor->ActiveSelf()) {
+    m_cursor->SetActive(true);
+    if (m_updater) m_updater->SendMessage(kUpdaterMessage);
+  }
+  if (auto* anim = m_cursor->Get<eng::Animator>()) anim->Play(state);
+  if (m_text) m_text->text = name;
+}
+
+void Cursor::O(const std::string& name) {
+  Show("o", name);
+}
+void Cursor::T(const std::string& name) {
+  Show("t", name);
+}
+void Cursor::X(const std::string& name) {
+  Show("x", name);
+}
+
+bool Cursor::Update() {
+  if (count > 0.5f) return false;
+  count += eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
+  return true;
+}
+
+void Cursor::Move(float speed) {
+  if (!Shown()) return;
+  eng::Vec3 p = m_cursor->LocalPosition();
+  m_cursor->SetLocalPosition({p.x - speed, p.y, p.z});
+}
+
+void Cursor::Off() {
+  if (m_cursor) m_cursor->SetActive(false);
+}
+
+bool Cursor::Shown() const {
+  return m_cursor && m_cursor->ActiveSelf();
+}
