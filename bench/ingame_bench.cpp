@@ -13,6 +13,7 @@
 #include "game/day/time_flow.h"
 #include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
+#include "game/world/location.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -34,6 +35,22 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace {
+
+// The location events the mover is heading for (one list the player passes by, one walked up to)
+// and how far along each is: a frame that moves one on fired an event.
+struct NextEvents {
+  const Place::Location::Manager* passBy;
+  const Place::Location::Manager* walkTo;
+  int passByAt, walkToAt;
+  explicit NextEvents(const TimeFlow::SceneMove& mover)
+      : passBy(mover.m_location),
+        walkTo(mover.m_location_wait),
+        passByAt(passBy ? passBy->Index() : 0),
+        walkToAt(walkTo ? walkTo->Index() : 0) {}
+  bool Fired() const {
+    return (passBy && passBy->Index() != passByAt) || (walkTo && walkTo->Index() != walkToAt);
+  }
+};
 
 // A new game whose opening walk is over: the player walks the first morning.
 bool Walking(eng::Harness& h) {
@@ -79,14 +96,16 @@ void BM_InGameFrameWalking(benchmark::State& state) {
       state.ResumeTiming();
     }
     stepBegan = false;
+    const NextEvents next(flow.m_scenMover);
     g_allocations = 0;
     g_counting = true;
     flow.m_scenMover.Update();
     queue.Update();
     g_counting = false;
     ++frames;
-    // A frame where an event fired makes its steps; the walk itself should make nothing.
-    if (stepBegan || queue.isWait() || queue.DeferredCount())
+    // A frame where an event fired (a door's sound, a walking talk, the steps it makes) is counted
+    // apart; the walk itself should make nothing.
+    if (next.Fired() || stepBegan || queue.isWait() || queue.DeferredCount())
       ++eventFrames;
     else
       walkAllocations += g_allocations.load();

@@ -24,6 +24,24 @@ void s_Update::Describe(eng::ScriptDesc<s_Update>& d) {
 }
 ENG_SCRIPT(s_Update);
 
+namespace {
+float FrameTime() {
+  return eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
+}
+bool QueueBusy() {
+  Action::Manager* q = Action::Manager::Instance();
+  return q && q->isWait();
+}
+TimeFlow::SceneMove* Mover() {
+  TimeFlow::Manager* f = TimeFlow::Manager::Instance();
+  return f ? &f->m_scenMover : nullptr;
+}
+void Settings(bool on) {
+  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance())
+    on ? top->Enable() : top->Disable();
+}
+}  // namespace
+
 // The overlay is taken at creation: the day cycle may ask for it before the first update.
 void s_Update::Awake() {
   if (eng::Node* black = GetNode().Child(0)) m_black = black->Get<eng::Image>();
@@ -34,7 +52,16 @@ void s_Update::OnPress() {
   if (Cursor* c = Cursor::Instance()) c->X(TextData::Manager::Instance().Code("literal_nothing"));
 }
 
+// A game starts with the driver alone: a game started over one in play (the development entry,
+// the tools) ends the last one's routines first, as leaving for the title does by hiding this
+// node. Otherwise its tick would run the day a second time each frame, and a night under way
+// would go on into the first morning (its thought, its dark, its steps). The settings button a
+// stopped night would have switched back on is switched on here, and a touch marker cut short
+// goes; the new day has put the dark away itself.
 void s_Update::GameStart() {
+  StopAllRoutines();
+  if (Cursor* c = Cursor::Instance()) c->Off();
+  Settings(true);
   StartRoutine(Tick());
 }
 
@@ -69,24 +96,6 @@ eng::Routine s_Update::CursorRoutine() {
 }
 
 // ---- the night ------------------------------------------------------------------------------
-
-namespace {
-float FrameTime() {
-  return eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
-}
-bool QueueBusy() {
-  Action::Manager* q = Action::Manager::Instance();
-  return q && q->isWait();
-}
-TimeFlow::SceneMove* Mover() {
-  TimeFlow::Manager* f = TimeFlow::Manager::Instance();
-  return f ? &f->m_scenMover : nullptr;
-}
-void Settings(bool on) {
-  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance())
-    on ? top->Enable() : top->Disable();
-}
-}  // namespace
 
 void s_Update::SetAlpha(float a) {
   if (!m_black) return;
