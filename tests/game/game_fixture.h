@@ -8,6 +8,8 @@
 #include "engine/app/harness.h"
 #include "game/content/manager.h"
 #include "game/queue/step.h"
+#include "game/title/boot.h"
+#include "game/title/main_page.h"
 
 namespace game_test {
 
@@ -43,5 +45,26 @@ class Waiting : public Action::iData {
   std::string m_kind;
   std::function<void()> m_open;
 };
+
+// Runs frames until `done` or `seconds` of game time have passed; whether it is done.
+inline bool Until(eng::Harness& h, float seconds, const std::function<bool()>& done) {
+  for (int i = 0; i < int(seconds / h.Dt()); ++i) {
+    if (done()) return true;
+    h.Frames(1);
+  }
+  return done();
+}
+
+// The main page's page of the moment ("startup", "title", "loading", "ingame", …).
+inline std::string Page() {
+  auto* m = MainPage::Manager::Instance();
+  return m ? m->Page() : "";
+}
+
+// The game booted as the player meets it, up to its title.
+inline bool BootToTitle(eng::Harness& h) {
+  h.Cloud().SetPoster(h.GetEngine().Poster());
+  return game::BeginBoot(h.GetScene()) && Until(h, 30, [] { return Page() == "title"; });
+}
 
 }  // namespace game_test

@@ -28,23 +28,9 @@ constexpr const char* kTitle = "MainGame/mainpage/title";
 constexpr const char* kWindow = "MainGame/mainpage/title/evidence";
 const std::vector<int> kKept = {0, 2, 4, 6, 8};
 
-bool Until(eng::Harness& h, float seconds, const std::function<bool()>& done) {
-  for (int i = 0; i < int(seconds / h.Dt()); ++i) {
-    if (done()) return true;
-    h.Frames(1);
-  }
-  return done();
-}
-
-std::string Page() {
-  auto* m = MainPage::Manager::Instance();
-  return m ? m->Page() : "";
-}
-
-bool BootToTitle(eng::Harness& h) {
-  h.Cloud().SetPoster(h.GetEngine().Poster());
-  return game::BeginBoot(h.GetScene()) && Until(h, 30, [] { return Page() == "title"; });
-}
+using game_test::BootToTitle;
+using game_test::Page;
+using game_test::Until;
 
 // On the title, with the evidence an ending kept in the record.
 class CarryOverTest : public ::testing::Test {

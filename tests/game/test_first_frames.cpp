@@ -45,20 +45,11 @@ class FirstFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    h.Cloud().SetPoster(h.GetEngine().Poster());
-    ASSERT_TRUE(game::BeginBoot(h.GetScene()));
-    ASSERT_TRUE(Until([] { return Page() == "title"; }, 30));
+    ASSERT_TRUE(game_test::BootToTitle(h));
   }
-  static std::string Page() {
-    auto* m = MainPage::Manager::Instance();
-    return m ? m->Page() : "";
-  }
+  static std::string Page() { return game_test::Page(); }
   bool Until(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < int(seconds / h.Dt()); ++i) {
-      if (done()) return true;
-      h.Frames(1);
-    }
-    return done();
+    return game_test::Until(h, seconds, done);
   }
 
   // The figures the last frame let the player see: what is drawn above the last full-screen

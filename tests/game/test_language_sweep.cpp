@@ -104,21 +104,15 @@ struct Sweep {
   std::vector<std::string> leaks;
 
   bool Until(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < int(seconds / h.Dt()) && !done(); ++i) h.Frames(1);
-    return done();
+    return game_test::Until(h, seconds, done);
   }
-  static std::string Page() {
-    auto* m = MainPage::Manager::Instance();
-    return m ? m->Page() : "";
-  }
+  static std::string Page() { return game_test::Page(); }
   eng::Node* Node(const std::string& path) { return h.GetScene().Root().FindPath(path); }
   std::string Language() const { return TextData::Language::Current(); }
 
   void Boot() {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    h.Cloud().SetPoster(h.GetEngine().Poster());
-    ASSERT_TRUE(game::BeginBoot(h.GetScene()));
-    ASSERT_TRUE(Until([] { return Page() == "title"; }, 30)) << "boot";
+    ASSERT_TRUE(game_test::BootToTitle(h)) << "boot";
   }
   // The player's choice on the title's language control.
   void Switch(const std::string& language) {
