@@ -3,36 +3,13 @@
 // (enlarged once and back) and credits, touched through, back to the title. Screenshots into OUT.
 // node tests/browser/look_ending.mjs OUT [ko-KR|ja-JP]
 import {mkdirSync} from 'node:fs';
-import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openGame} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-ending';
 const locale = process.argv[3] || 'ko-KR';
 mkdirSync(out, {recursive: true});
-const server = await serveSite();
-const {browser, page} = await openPhone(locale);
-await page.goto(server.url);
-await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const centre = async (p) => {
-  const n = await q(p);
-  return n && n.active && n.screen ? [n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2] : null;
-};
-const tap = async (p) => {
-  const c = await centre(p);
-  if (!c) return false;
-  await page.mouse.click(c[0], c[1]);
-  await page.waitForTimeout(500);
-  return true;
-};
-const until = async (p, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) { if ((await q(p)).active) return true; await page.waitForTimeout(200); }
-  return false;
-};
-let shot = 0;
-const snap = (name) => page.screenshot({path: join(out, `${String(shot++).padStart(2, '0')}-${name}.png`)});
+const {server, browser, page, q, centre, tap, until, snap} = await openGame(locale, out);
 await until('MainGame/mainpage/title', 40000);
 await tap('MainGame/mainpage/title/buttons/fastnew');
 await until('MainGame/1/3', 30000);

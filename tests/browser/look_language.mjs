@@ -4,37 +4,14 @@
 // are looked at (the loading page and the top bar frame by frame). Screenshots into OUT.
 // node tests/browser/look_language.mjs OUT [ko-KR|ja-JP]
 import {mkdirSync} from 'node:fs';
-import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openGame} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-language';
 const locale = process.argv[3] || 'ko-KR';
 const other = locale === 'ja-JP' ? 'korean' : 'japanese';
 mkdirSync(out, {recursive: true});
-const server = await serveSite();
-const {browser, page} = await openPhone(locale);
-await page.goto(server.url);
-await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const centre = async (p) => {
-  const n = await q(p);
-  return n && n.active && n.screen ? [n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2] : null;
-};
-const tap = async (p) => {
-  const c = await centre(p);
-  if (!c) { console.log('not shown: ' + p); return false; }
-  await page.mouse.click(c[0], c[1]);
-  await page.waitForTimeout(500);
-  return true;
-};
-const until = async (p, ms, active = true) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) { if ((await q(p)).active === active) return true; await page.waitForTimeout(200); }
-  return false;
-};
-let shot = 0;
-const snap = (name) => page.screenshot({path: join(out, `${String(shot++).padStart(2, '0')}-${name}.png`)});
+const {server, browser, page, q, centre, tap, until, snap} = await openGame(locale, out);
 const T = 'MainGame/mainpage/title';
 const E = 'MainGame/endings';
 

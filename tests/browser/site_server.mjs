@@ -41,3 +41,42 @@ export async function openPhone(locale) {
   page.on('console', (m) => { if (m.type() === 'error') console.log('console: ' + m.text()); });
   return {browser, page};
 }
+
+// The served game opened on a phone (see openPhone) and booted, with the helpers a look script
+// plays it by: `q(path)` a node's state, `centre(path)` its screen centre or null, `tap(path)` a click on its centre (false when it is
+// not on screen, then a half-second pause), `until(path, ms, active)` waits for it to show (or
+// hide), `snap(name)` a numbered screenshot in `out`. Resolves to those and {server, browser, page}.
+export async function openGame(locale, out) {
+  const server = await serveSite();
+  const {browser, page} = await openPhone(locale);
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
+  const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+  const centre = async (p) => {
+    const n = await q(p);
+    return n && n.active && n.screen ? [n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2] :
+                                       null;
+  };
+  const tap = async (p) => {
+    const c = await centre(p);
+    if (!c) {
+      console.log('not shown: ' + p);
+      return false;
+    }
+    await page.mouse.click(c[0], c[1]);
+    await page.waitForTimeout(500);
+    return true;
+  };
+  const until = async (p, ms, active = true) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if ((await q(p)).active === active) return true;
+      await page.waitForTimeout(200);
+    }
+    return false;
+  };
+  let shot = 0;
+  const snap = (name) =>
+    page.screenshot({path: `${out}/${String(shot++).padStart(2, '0')}-${name}.png`});
+  return {server, browser, page, q, centre, tap, until, snap};
+}
