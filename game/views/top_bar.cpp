@@ -7,6 +7,7 @@
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
 #include "game/day/time_flow.h"
+#include "game/evidence/evidence.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
 
@@ -18,28 +19,6 @@ eng::Label* LabelAt(eng::Node* n) {
 }
 const eng::Color kWhite{1, 1, 1, 1};
 
-// The owners hand the bar shown texts (a time of day, an activity), each a code text or the part
-// of one before or after its first comma (midnight's text holds both). Found again among the code
-// texts of either language, a text shows in the language of the moment; any other stays.
-std::string InCurrentLanguage(const std::string& shown) {
-  if (shown.empty() || !TextData::Manager::HasInstance()) return shown;
-  const auto& codes = TextData::Manager::Instance().m_codeText;
-  if (!codes) return shown;
-  const std::string now = TextData::Language::Current();
-  for (const auto& [key, translate] : codes->Dic()) {
-    for (std::string_view language : {GameValue::Language_Korean, GameValue::Language_Japanese}) {
-      if (language == now) continue;
-      const std::string& was = translate.Get(language).m_man;
-      const std::string& is = translate.Get(now).m_man;
-      if (was == shown) return is;
-      const size_t wasComma = was.find(','), isComma = is.find(',');
-      if (wasComma == std::string::npos || isComma == std::string::npos) continue;
-      if (was.compare(0, wasComma, shown) == 0) return is.substr(0, isComma);
-      if (was.compare(wasComma + 1, std::string::npos, shown) == 0) return is.substr(isComma + 1);
-    }
-  }
-  return shown;
-}
 }  // namespace
 
 // ---- info ------------------------------------------------------------------------------------
@@ -108,8 +87,6 @@ void Info::Build_Name() {
 
 void Info::LanguageChanged() {
   if (m_day.m_shownDay > 0) m_day.Express(m_day.m_shownDay);
-  m_s_time = InCurrentLanguage(m_s_time);
-  m_s_action = InCurrentLanguage(m_s_action);
   Build_Name();
 }
 
@@ -213,9 +190,12 @@ void Manager::Solatium(const std::string& text) {
   if (m_solatium) m_solatium->text = text;
 }
 
+// The day is ours to write again; the time, the activity and the compensation are written by
+// their owners, who look them up anew in the language of the moment.
 void Manager::LanguageChanged() {
   m_info.LanguageChanged();
-  if (m_solatium) m_solatium->text = InCurrentLanguage(m_solatium->text);
+  if (TimeFlow::Manager* flow = TimeFlow::Manager::Instance()) flow->m_situation.TimeName();
+  if (auto* evidence = GameData::Evidence::Manager::Instance()) evidence->m_solatium.TextReset();
 }
 
 void Manager::Activity(const std::string& label) {
