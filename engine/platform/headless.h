@@ -65,6 +65,15 @@ class HeadlessDevice : public Device {
   void KeepAwake(bool on) override { keep_awake = on; }
   void TargetFrameRate(int fps) override { target_fps = fps; }
   Vec3 Acceleration() override { return acceleration; }
+  MotionState Motion() override { return motion; }
+  void AskMotion(bool wanted) override {
+    motion_wanted = wanted;
+    if (wanted) ++motion_asks;
+  }
+
+  MotionState motion = MotionState::Ready;
+  bool motion_wanted = false;
+  int motion_asks = 0;  // wishes for the sensor so far
 };
 
 // The on-screen keyboard, typed into by the test or script.

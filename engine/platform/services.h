@@ -43,6 +43,8 @@ struct SafeArea {
   float top = 0, right = 0, bottom = 0, left = 0;
 };
 
+enum class MotionState { Ready, Waiting, Absent };
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -55,6 +57,12 @@ class Device {
   virtual void KeepAwake(bool on) = 0;
   virtual void TargetFrameRate(int fps) = 0;
   virtual Vec3 Acceleration() = 0;  // in g; (0, 0, -1) lying flat face up
+  // Whether Acceleration() reads a real sensor: ready, asked and not settled yet, or absent (no
+  // sensor, refused, or no reading came).
+  virtual MotionState Motion() { return MotionState::Ready; }
+  // The game wants the sensor (true while the partner's phone is lit) or no longer does; where the
+  // platform must ask the player's permission, it asks at the next touch after a wish.
+  virtual void AskMotion(bool /*wanted*/) {}
 };
 
 enum class KeyboardStatus { Closed, Visible, Done, Canceled };

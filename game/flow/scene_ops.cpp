@@ -137,6 +137,45 @@ void Morning() {
 void WakeUp() {
   QueuePlain<Helper::WakeUp>();
 }
+void FightStart(GameData::Fight::Data* fight, GameData::Evidence::Data* evidence,
+                Touch::Data* touch) {
+  auto s = std::make_unique<StartFight>();
+  s->manager = fight;
+  s->m_evidence = evidence;
+  s->m_touch = touch;
+  Queue(std::move(s));
+}
+void FightTalk(const std::string& talk, bool isPlayer) {
+  auto s = std::make_unique<Helper::FightTalk>();
+  s->m_talk = talk;
+  s->isPlayer = isPlayer;
+  Queue(std::move(s));
+}
+void FightSelectAnswer(GameData::Fight::PartnerTalk& action) {
+  auto s = std::make_unique<FightSelect>();
+  s->m_action = &action;
+  Queue(std::move(s));
+}
+void EndFight(const std::string& talk) {
+  auto s = std::make_unique<Helper::EndFight>();
+  s->talk = talk;
+  Queue(std::move(s));
+}
+void Play_MiniGame_Number(Touch::Data* touch) {
+  auto s = std::make_unique<MiniGameNumber>();
+  s->m_touch = touch;
+  Queue(std::move(s));
+}
+void Play_MiniGame_DontMove(GameData::Evidence::Data* evidence) {
+  auto s = std::make_unique<MiniGameDontmove>();
+  s->m_evidence = evidence;
+  Queue(std::move(s));
+}
+void MiniGame_Fail(const std::string& text) {
+  auto s = std::make_unique<Helper::MiniGame_Fail>();
+  s->m_text = text;
+  Queue(std::move(s));
+}
 void GoEnding(const std::string& name) {
   auto s = std::make_unique<EndingScene>();
   s->name = name;

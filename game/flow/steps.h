@@ -20,6 +20,15 @@ namespace Betray {
 class Base;
 }
 }  // namespace Touch
+namespace GameData {
+namespace Evidence {
+class Data;
+}
+namespace Fight {
+class Data;
+class PartnerTalk;
+}  // namespace Fight
+}  // namespace GameData
 
 namespace Action::Helper {
 
@@ -258,6 +267,69 @@ class EndingPlayer : public Step<EndingPlayer> {
  public:
   static constexpr const char* kName = Kind::EndingPlayer;
   void Do() override;
+};
+
+// ---- Fights (their actions in fight_steps.cpp).
+
+class StartFight : public Step<StartFight> {
+ public:
+  static constexpr const char* kName = Kind::StartFight;
+  void Do() override;
+
+  GameData::Fight::Data* manager = nullptr;
+  GameData::Evidence::Data* m_evidence = nullptr;
+  Touch::Data* m_touch = nullptr;
+};
+
+class FightTalk : public Step<FightTalk> {
+ public:
+  static constexpr const char* kName = Kind::FightTalk;
+  void Do() override;
+
+  std::string m_talk;
+  bool isPlayer = false;
+};
+
+class FightSelect : public Step<FightSelect> {
+ public:
+  static constexpr const char* kName = Kind::FightSelect;
+  void Do() override;
+
+  GameData::Fight::PartnerTalk* m_action = nullptr;
+};
+
+class EndFight : public Step<EndFight> {
+ public:
+  static constexpr const char* kName = Kind::EndFight;
+  void Do() override;
+
+  std::string talk;
+};
+
+// ---- Minigames (their actions in minigame_steps.cpp).
+
+class MiniGameNumber : public Step<MiniGameNumber> {
+ public:
+  static constexpr const char* kName = Kind::MiniGameNumber;
+  void Do() override;
+
+  Touch::Data* m_touch = nullptr;
+};
+
+class MiniGameDontmove : public Step<MiniGameDontmove> {
+ public:
+  static constexpr const char* kName = Kind::MiniGameDontmove;
+  void Do() override;
+
+  GameData::Evidence::Data* m_evidence = nullptr;
+};
+
+class MiniGame_Fail : public Step<MiniGame_Fail> {
+ public:
+  static constexpr const char* kName = Kind::MiniGame_Fail;
+  void Do() override;
+
+  std::string m_text;
 };
 
 }  // namespace Action::Helper

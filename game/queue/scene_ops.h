@@ -20,6 +20,15 @@ namespace Betray {
 class Base;
 }
 }  // namespace Touch
+namespace GameData {
+namespace Evidence {
+class Data;
+}
+namespace Fight {
+class Data;
+class PartnerTalk;
+}  // namespace Fight
+}  // namespace GameData
 
 namespace Action::Scene {
 
@@ -62,6 +71,20 @@ void Sleep();
 void EndSleep();
 void Morning();
 void WakeUp();
+
+// Fights: a fight over `evidence` (none: nothing to win) started by `touch` (none: no touchable);
+// a null script makes a step that does nothing and does not wait.
+void FightStart(GameData::Fight::Data* fight, GameData::Evidence::Data* evidence,
+                Touch::Data* touch);
+void FightTalk(const std::string& talk, bool isPlayer);
+void FightSelectAnswer(GameData::Fight::PartnerTalk& action);
+void EndFight(const std::string& talk);
+
+// Minigames: the number lock for a touchable (none: from the minigame panel), don't move for an
+// evidence (none: from the panel), and a lost minigame's scene with its line.
+void Play_MiniGame_Number(Touch::Data* touch);
+void Play_MiniGame_DontMove(GameData::Evidence::Data* evidence);
+void MiniGame_Fail(const std::string& text);
 
 // Endings: "" is the ending the rules choose, any other name a special ending.
 void GoEnding(const std::string& name = "");

@@ -65,10 +65,15 @@ inline constexpr const char WakeUp[] = "WakeUp";
 inline constexpr const char EndingScene[] = "EndingScene";
 inline constexpr const char EndingPartner[] = "EndingPartner";
 inline constexpr const char EndingPlayer[] = "EndingPlayer";
-// Kinds whose classes come with later pieces; the bubbles already release them by these names.
-inline constexpr const char MiniGame_Fail[] =
-    "MiniGame_Fail";                                  // a lost minigame's talk (minigames)
-inline constexpr const char EndFight[] = "EndFight";  // a fight's last thought (fights)
+// Fights.
+inline constexpr const char StartFight[] = "StartFight";
+inline constexpr const char FightTalk[] = "FightTalk";
+inline constexpr const char FightSelect[] = "FightSelect";
+inline constexpr const char EndFight[] = "EndFight";
+// Minigames.
+inline constexpr const char MiniGameNumber[] = "MiniGameNumber";
+inline constexpr const char MiniGameDontmove[] = "MiniGameDontmove";
+inline constexpr const char MiniGame_Fail[] = "MiniGame_Fail";
 }  // namespace Kind
 
 }  // namespace Action

@@ -28,6 +28,15 @@ class InstallItem {
   virtual bool IsBought() const = 0;  // bought and not planted yet
   virtual void Install() = 0;
   virtual std::string InstallThought() const = 0;
+  // Where it stands: 0 not bought, 1 bought, 2 installed, 3 recorded ("Recorde"), 4 used.
+  virtual int State() const = 0;
+  // The recorder's object shows while installed or recorded; the tracker's only when recorded.
+  virtual bool IsShow() const = 0;
+  virtual void Used() = 0;
+  // The thought on touching its object before it has recorded.
+  virtual std::string ThinkAboutState() const = 0;
+  // A testing aid (the minigame panel): on to the next installation state.
+  virtual void NextState() = 0;
 };
 
 // A sliding wall between places: shown still, hidden, or sliding in and out.
