@@ -113,6 +113,11 @@ mergeInto(LibraryManager.library, {
   eighteen_js_vibrate: function (ms) { window.eighteen.device.vibrate(ms); },
   eighteen_js_keep_awake: function (on) { window.eighteen.device.keepAwake(!!on); },
   eighteen_js_target_fps: function (fps) { window.eighteen.device.targetFps = fps; },
+  eighteen_js_motion_state: function () {
+    var m = window.eighteen.device.motionState();
+    return m === 'ready' ? 0 : m === 'waiting' ? 1 : 2;
+  },
+  eighteen_js_ask_motion: function (wanted) { window.eighteen.device.askMotion(!!wanted); },
   eighteen_js_acceleration: function (out) {
     var a = window.eighteen.device.acceleration;
     HEAPF32[out >> 2] = a[0];

@@ -135,48 +135,141 @@
   }
 
   // --- device: vibration, wake lock, motion ---------------------------------------------------
+  // How long a sensor may stay silent after listening starts before the game plays without it.
+  const MOTION_SILENCE_MS = 500;
+
   class Device {
     constructor() {
       this.acceleration = [0, 0, -1];  // in g, lying flat face up until a sensor says otherwise
       this.targetFps = 0;
       this.wantAwake = false;
       this.wakeLock = null;
-      this.motionAsked = false;
+      // Motion: 'ready' (numeric readings arrive), 'waiting' (asked, nothing settled yet) or
+      // 'absent'. `motionFinal` is set when nothing can change that any more (no sensor, refused).
+      this.motion = 'absent';
+      this.motionFinal = false;
+      this.motionWanted = false;
       this.motionListening = false;
+      this.motionReadings = 0;     // numeric readings so far
+      this.motionTimer = null;
+      this.permissionPending = false;  // a wish waits for the next pointerup
+      this.permissionAsked = false;    // asked once per page load, never again
       document.addEventListener('visibilitychange', () => {
         // The browser drops a wake lock whenever the page is hidden.
         if (document.visibilityState === 'visible' && this.wantAwake) this.acquireWakeLock();
       });
-      // Browsers that need no permission deliver events at once.
-      if (typeof DeviceMotionEvent !== 'undefined' &&
-          typeof DeviceMotionEvent.requestPermission !== 'function') {
+      if (typeof DeviceMotionEvent === 'undefined') {
+        this.settleMotion('absent', true);
+      } else if (!this.needsPermission()) {
+        // Browsers that need no permission deliver events at once (or never, on a desktop).
         this.listenMotion();
       }
+    }
+
+    needsPermission() {
+      return typeof DeviceMotionEvent !== 'undefined' &&
+          typeof DeviceMotionEvent.requestPermission === 'function';
+    }
+
+    settleMotion(state, final) {
+      if (this.motionFinal) return;
+      this.motion = state;
+      if (final) this.motionFinal = true;
+      if (state !== 'waiting' && this.motionTimer !== null) {
+        clearTimeout(this.motionTimer);
+        this.motionTimer = null;
+      }
+    }
+
+    // Waiting for a first numeric reading; silent for half a second: absent.
+    armSilence() {
+      if (this.motionFinal || this.motionReadings > 0) return;
+      this.settleMotion('waiting', false);
+      if (this.motionTimer !== null) clearTimeout(this.motionTimer);
+      this.motionTimer = setTimeout(() => {
+        this.motionTimer = null;
+        if (this.motionReadings === 0) this.settleMotion('absent', false);
+      }, MOTION_SILENCE_MS);
+    }
+
+    // The angle the screen's content is turned from the device's natural orientation, in
+    // degrees, counter-clockwise as the device turns (90: its top edge points left).
+    screenAngle() {
+      const o = screen.orientation;
+      if (o && typeof o.angle === 'number') return o.angle;
+      if (typeof window.orientation === 'number') return window.orientation;
+      return 0;
     }
 
     listenMotion() {
       if (this.motionListening) return;
       this.motionListening = true;
-      window.addEventListener('devicemotion', (e) => {
-        const g = e.accelerationIncludingGravity;
-        if (!g || g.x === null) return;
-        // The browser reports +9.8 upward on a phone lying face up; the engine wants -1 there.
-        this.acceleration = [-g.x / GRAVITY, -g.y / GRAVITY, -g.z / GRAVITY];
-      });
+      window.addEventListener('devicemotion', (e) => this.reading(e.accelerationIncludingGravity));
+      this.armSilence();
     }
 
-    // On the first touch: iOS asks the player before it sends any motion.
-    askMotion() {
-      if (this.motionAsked) return;
-      this.motionAsked = true;
-      if (typeof DeviceMotionEvent !== 'undefined' &&
-          typeof DeviceMotionEvent.requestPermission === 'function') {
-        DeviceMotionEvent.requestPermission()
-            .then((state) => {
-              if (state === 'granted') this.listenMotion();
-            })
-            .catch(() => {});
+    // One sensor event: readings come in the device's natural frame; the engine wants the
+    // screen's, in g, with gravity's sign (the browser reports +9.8 upward on a phone lying face
+    // up; the engine wants -1 there).
+    reading(g) {
+      if (!g || typeof g.x !== 'number' || typeof g.y !== 'number' || typeof g.z !== 'number' ||
+          !isFinite(g.x) || !isFinite(g.y) || !isFinite(g.z)) {
+        return;
       }
+      const a = this.screenAngle() * Math.PI / 180;
+      const c = Math.round(Math.cos(a) * 1e6) / 1e6, s = Math.round(Math.sin(a) * 1e6) / 1e6;
+      const x = -g.x / GRAVITY, y = -g.y / GRAVITY, z = -g.z / GRAVITY;
+      // The screen is turned back against the device: its right edge is the device's -y when
+      // the device's top points left (90), its +y when the top points right (-90 or 270).
+      this.acceleration = [c * x - s * y, s * x + c * y, z];
+      this.motionReadings++;
+      // A game in progress keeps the source it started with: a sensor that wakes late is taken
+      // once the wish is over.
+      if (this.motion === 'waiting' || (this.motion === 'absent' && !this.motionWanted)) {
+        this.settleMotion('ready', false);
+      }
+    }
+
+    // The game's wish (true while the partner's phone is lit).
+    askMotion(wanted) {
+      wanted = !!wanted;
+      const was = this.motionWanted;
+      this.motionWanted = wanted;
+      if (this.motionFinal) return;
+      if (!wanted) {
+        this.permissionPending = false;
+        if (this.motionReadings > 0) this.settleMotion('ready', false);
+        else if (this.motion === 'waiting' && !this.motionListening) this.settleMotion('absent', false);
+        return;
+      }
+      if (was) return;
+      if (this.motionListening) {
+        this.armSilence();  // a sensor silent so far gets another half second
+      } else if (this.needsPermission() && !this.permissionAsked) {
+        this.permissionPending = true;
+        this.settleMotion('waiting', false);
+      }
+    }
+
+    // In a pointerup: iOS asks the player only inside a gesture, and only once per page load.
+    gestureForMotion() {
+      if (!this.permissionPending || this.permissionAsked) return;
+      this.permissionPending = false;
+      this.permissionAsked = true;
+      let asked;
+      try {
+        asked = Promise.resolve(DeviceMotionEvent.requestPermission());
+      } catch (e) {
+        asked = Promise.reject(e);
+      }
+      asked.then((state) => {
+        if (state === 'granted') this.listenMotion();
+        else this.settleMotion('absent', true);
+      }).catch(() => this.settleMotion('absent', true));
+    }
+
+    motionState() {
+      return this.motion;
     }
 
     vibrate(ms) {

@@ -112,10 +112,10 @@
     Module['_eighteen_pointer'](kind, (e.clientX - s.rect.left) * s.sx, (e.clientY - s.rect.top) * s.sy);
   }
 
-  // Everything a browser allows only inside a gesture.
+  // Everything a browser allows only inside a gesture. Motion is not asked here: iOS asks the
+  // player only once the game wants the sensor (see the pointerup below).
   function gesture(e) {
     eighteen.audio.resume();
-    eighteen.device.askMotion();
     eighteen.keyboard.focusIfWanted();
     if (!firstTouchDone && e.pointerType === 'touch') {
       firstTouchDone = true;
@@ -140,8 +140,13 @@
     }
     sendPointer(POINTER_DOWN, e);
   });
+  // The held pointer's moves, and a mouse's (or pen's) moves with no button held: the engine
+  // keeps the last position for the games that read it. A pointer leaving the canvas sends
+  // nothing more, so the last position stays.
   canvas.addEventListener('pointermove', (e) => {
-    if (e.pointerId === activePointer) sendPointer(POINTER_MOVE, e);
+    if (e.pointerId === activePointer || (activePointer === null && e.pointerType !== 'touch')) {
+      sendPointer(POINTER_MOVE, e);
+    }
   });
   function pointerEnd(e) {
     if (e.pointerId !== activePointer) return;
@@ -150,6 +155,8 @@
   }
   canvas.addEventListener('pointerup', (e) => {
     if (e.pointerType !== 'mouse') gesture(e);
+    // A wish for the sensor since the last release: normally the press on the lit phone.
+    eighteen.device.gestureForMotion();
     pointerEnd(e);
   });
   canvas.addEventListener('pointercancel', pointerEnd);
@@ -303,6 +310,12 @@
       result.screen = null;
     }
     return result;
+  };
+
+  // Test and debugging hook: the engine's pointer (held or not, world position) and motion state.
+  eighteen.input = () => {
+    if (!engineRunning) return {error: 'not running'};
+    return JSON.parse(Module.ccall('eighteen_input', 'string', [], []));
   };
 
   // --- start: only one tab runs the game, so that two never write the same files --------------

@@ -145,8 +145,18 @@ bool Harness::Drag(const std::string& path, Vec2 delta, int frames) {
   return true;
 }
 
+bool Harness::PointerAt(Vec3 world) {
+  if (m_engine->GetInput().down) return false;
+  m_engine->PointerMove(m_engine->WorldToScreen(world));
+  Frames(1);
+  return true;
+}
+
 void Harness::SetAcceleration(Vec3 g) {
   Device().acceleration = g;
+}
+void Harness::SetMotion(MotionState state) {
+  Device().motion = state;
 }
 void Harness::SetNetwork(bool on) {
   Device().network = on ? Reachability::LocalArea : Reachability::NotReachable;

@@ -57,10 +57,14 @@ class Harness {
   void ReleaseAt(Vec3 world);
   void TapAt(Vec3 world);
   bool Drag(const std::string& path, Vec2 world_delta, int frames);
+  // Moves the pointer without a press (a mouse hovering) and runs one frame. False, moving
+  // nothing, while the pointer is held: that would be a drag.
+  bool PointerAt(Vec3 world);
   // The world point scripted touches use for a node.
   std::optional<Vec3> TouchPoint(const std::string& path);
 
-  void SetAcceleration(Vec3 g);
+  void SetAcceleration(Vec3 g);  // the reading only; the motion state stays
+  void SetMotion(MotionState state);
   void SetNetwork(bool on);
   void TypeText(const std::string& text);
   bool SetClock(const std::string& iso);

@@ -45,6 +45,11 @@ struct SafeArea {
 
 enum class MotionState { Ready, Waiting, Absent };
 
+// "ready", "waiting" or "absent": the names dumps and scripts use.
+inline const char* MotionStateName(MotionState m) {
+  return m == MotionState::Ready ? "ready" : m == MotionState::Waiting ? "waiting" : "absent";
+}
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -56,12 +61,17 @@ class Device {
   virtual void Vibrate() = 0;
   virtual void KeepAwake(bool on) = 0;
   virtual void TargetFrameRate(int fps) = 0;
-  virtual Vec3 Acceleration() = 0;  // in g; (0, 0, -1) lying flat face up
-  // Whether Acceleration() reads a real sensor: ready, asked and not settled yet, or absent (no
-  // sensor, refused, or no reading came).
+  // In g, in the screen's frame as the player holds it: x to the right edge, y to the top edge,
+  // z out of the screen; (0, 0, -1) lying flat face up. Tilting the right edge down raises x, the
+  // top edge away raises y, in either landscape.
+  virtual Vec3 Acceleration() = 0;
+  // Whether Acceleration() reads a real sensor: ready (numeric readings arrive), waiting (asked,
+  // nothing settled yet) or absent (no sensor, permission refused or failed, or no reading came
+  // within half a second). Absent: Acceleration() holds its last value and means nothing.
   virtual MotionState Motion() { return MotionState::Ready; }
-  // The game wants the sensor (true while the partner's phone is lit) or no longer does; where the
-  // platform must ask the player's permission, it asks at the next touch after a wish.
+  // The game wants the sensor (true while the partner's phone is lit) or no longer does. Where
+  // the platform must ask the player's permission (iOS), it asks in the next touch's release after
+  // a wish, once per run.
   virtual void AskMotion(bool /*wanted*/) {}
 };
 

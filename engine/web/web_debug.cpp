@@ -106,3 +106,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_query(const char* path) {
   result = eng::web::Query(path ? path : "");
   return result.c_str();
 }
+
+// The pointer as the engine last saw it, and the motion state: {"down", "world": [x, y],
+// "motion"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_input() {
+  static std::string result;
+  if (!eng::Engine::HasCurrent()) return R"({"error":"no engine"})";
+  eng::Engine& engine = eng::Engine::Current();
+  const eng::Input& in = engine.GetInput();
+  char buf[160];
+  eng::Device* device = engine.GetPlatform().device.get();
+  const char* motion = device ? eng::MotionStateName(device->Motion()) : "absent";
+  std::snprintf(buf, sizeof buf, R"({"down":%s,"world":[%.4f,%.4f],"motion":"%s"})",
+                in.down ? "true" : "false", in.world.x, in.world.y, motion);
+  result = buf;
+  return result.c_str();
+}

@@ -43,6 +43,16 @@ Vec3 WebDevice::Acceleration() {
   return {xyz[0], xyz[1], xyz[2]};
 }
 
+// The page settles the state (web/services.js): readings, permission, half a second of silence.
+MotionState WebDevice::Motion() {
+  int m = eighteen_js_motion_state();
+  return m == 0 ? MotionState::Ready : m == 1 ? MotionState::Waiting : MotionState::Absent;
+}
+
+void WebDevice::AskMotion(bool wanted) {
+  eighteen_js_ask_motion(wanted ? 1 : 0);
+}
+
 SafeArea WebDevice::Insets() {
   float trbl[4] = {0, 0, 0, 0};
   eighteen_js_safe_area(trbl);

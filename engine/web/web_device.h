@@ -20,6 +20,8 @@ class WebDevice : public Device {
   void KeepAwake(bool on) override;
   void TargetFrameRate(int fps) override;
   Vec3 Acceleration() override;
+  MotionState Motion() override;
+  void AskMotion(bool wanted) override;
 
   // Browser-only facts.
   bool KeptAwake() const { return m_keep_awake; }

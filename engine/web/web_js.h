@@ -31,6 +31,8 @@ void eighteen_js_vibrate(int ms);
 void eighteen_js_keep_awake(int on);
 void eighteen_js_target_fps(int fps);
 void eighteen_js_acceleration(float* out_xyz);
+int eighteen_js_motion_state();  // 0 ready, 1 waiting, 2 absent (MotionState's order)
+void eighteen_js_ask_motion(int wanted);
 
 // The on-screen keyboard (a hidden text input).
 void eighteen_js_keyboard_open(const char* initial);

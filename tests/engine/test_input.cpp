@@ -119,3 +119,42 @@ TEST(Input, ScrollAreaScrollsUnderAColliderAndTheScrollIsNotATap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse hovering (moves with no button): the engine keeps the position, but nothing is pressed,
+// dragged or released, before a touch, between two and after one.
+TEST(Input, MovesWithoutAPressOnlyMoveThePointer) {
+  testutil::TempAssets a;
+  eng::Harness h(testutil::Options(a, R"(<scene>
+    <node name="button"><box size="2 2"/><script type="s_test_touch"/></node>
+  </scene>)"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  g_touches.clear();
+  auto* touch = h.GetScene().Resolve("button")->Get<s_test_touch>();
+  for (eng::Vec3 at : {eng::Vec3{3, 2, 0}, eng::Vec3{0.5f, 0, 0}, eng::Vec3{0, 0, 0}})
+    ASSERT_TRUE(h.PointerAt(at));
+  EXPECT_TRUE(g_touches.empty());
+  EXPECT_EQ(touch->drags, 0);
+  EXPECT_FALSE(h.GetEngine().GetInput().down);
+  EXPECT_NEAR(h.GetEngine().GetInput().world.x, 0, 1e-4);
+
+  h.TapAt({0, 0, 0});
+  EXPECT_EQ(g_touches.size(), 3u);
+  int drags = touch->drags;
+  ASSERT_TRUE(h.PointerAt({-0.5f, 0.5f, 0}));
+  h.Frames(3);
+  EXPECT_EQ(g_touches.size(), 3u);
+  EXPECT_EQ(touch->drags, drags);
+  EXPECT_NEAR(h.GetEngine().GetInput().world.x, -0.5f, 1e-4);
+  EXPECT_NEAR(h.GetEngine().GetInput().world.y, 0.5f, 1e-4);
+
+  // Held, the pointer does not hover: the move would be a drag.
+  h.PressAt({0, 0, 0});
+  h.Frames(1);
+  EXPECT_FALSE(h.PointerAt({1, 1, 0}));
+  h.ReleaseAt({0, 0, 0});
+  h.Frames(1);
+}
+
+}  // namespace

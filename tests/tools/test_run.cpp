@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/harness.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "tools/eighteen/run.h"
 
 namespace {
@@ -160,3 +162,86 @@ TEST(RunTool, GameBootsToTheTitleAndStartsADay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The motion sensor's three states and the unpressed pointer, as scripts set them.
+TEST(RunTool, AccelFormsSetTheMotionState) {
+  struct Case {
+    const char* script;
+    const char* state;
+    std::vector<double> accel;
+  } cases[] = {
+      {"accel 0.1 -0.2 -0.97\n", "ready", {0.1, -0.2, -0.97}},
+      {"accel none\n", "absent", {0, 0, -1}},
+      {"accel waiting\n", "waiting", {0, 0, -1}},
+      // A reading after "none" makes the sensor ready again.
+      {"accel none\naccel 0 0.5 -0.8\n", "ready", {0, 0.5, -0.8}},
+      // "none" keeps the last reading, which then means nothing.
+      {"accel 0.3 0 -0.9\naccel none\n", "absent", {0.3, 0, -0.9}},
+  };
+  for (auto& c : cases) {
+    eng::Harness h(FixtureOptions());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    std::string error;
+    ASSERT_TRUE(tool::PlayScript(h, c.script, "s", &error)) << c.script << error;
+    nlohmann::json d = tool::Dump(h);
+    EXPECT_EQ(d["motion"]["state"], c.state) << c.script;
+    EXPECT_EQ(d["motion"]["accel"].get<std::vector<double>>(), c.accel) << c.script;
+  }
+}
+
+TEST(RunTool, MotionAndPointerUsageErrors) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"accel\n", "s:1: usage: accel X Y Z (in g) | accel none | accel waiting"},
+      {"accel 0 0\n", "s:1: usage: accel X Y Z"},
+      {"accel nothing\n", "s:1: usage: accel X Y Z"},
+      {"accel none now\n", "s:1: usage: accel X Y Z"},
+      {"accel 0 0 -1 2\n", "s:1: usage: accel X Y Z"},
+      {"pointer 1\n", "s:1: usage: pointer X Y (world units)"},
+      {"pointer left 2\n", "s:1: usage: pointer X Y (world units)"},
+      {"press Fixture/button\npointer 1 1\n", "s:2: pointer: the pointer is held"},
+  };
+  eng::Log::SetEcho(false);
+  for (auto& c : cases) {
+    eng::Harness h(FixtureOptions());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    std::string error;
+    EXPECT_FALSE(tool::PlayScript(h, c.script, "s", &error)) << c.script;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.script << " -> " << error;
+  }
+  eng::Log::SetEcho(true);
+}
+
+// A hover over the button neither presses nor taps it, a release without a press does nothing,
+// and the engine keeps the hover's position; a real tap afterwards still lands.
+TEST(RunTool, PointerMovesUnpressedAndPressesNothing) {
+  eng::Harness h(FixtureOptions());
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  std::string error;
+  ASSERT_TRUE(tool::PlayScript(h, "wait-log [fixture] ready 2\npointer 3 2\npointer 0 -1.6\n"
+                                  "frames 5\n", "s", &error)) << error;
+  nlohmann::json d = tool::Dump(h);
+  EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/button/label"), "Tap me");
+  EXPECT_EQ(d["pointer"]["down"], false);
+  EXPECT_NEAR(d["pointer"]["world"][0].get<double>(), 0, 1e-3);
+  EXPECT_NEAR(d["pointer"]["world"][1].get<double>(), -1.6, 1e-3);
+  eng::Node* button = h.GetScene().Resolve("Fixture/button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FLOAT_EQ(button->LocalScale().x, 1.0f);  // its press look never came
+
+  h.ReleaseAt({0, -1.6f, 0});  // a release with nothing held
+  h.Frames(1);
+  EXPECT_EQ(FindLabel(tool::Dump(h)["tree"][0], "Fixture/button/label"), "Tap me");
+
+  ASSERT_TRUE(tool::PlayScript(h, "tap-at 0 -1.6\npointer -4 1\n", "s", &error)) << error;
+  d = tool::Dump(h);
+  EXPECT_EQ(FindLabel(d["tree"][0], "Fixture/button/label"), "Tapped 1");
+  EXPECT_NEAR(d["pointer"]["world"][0].get<double>(), -4, 1e-3);
+}
+
+}  // namespace
+

@@ -1,5 +1,6 @@
 #include "tools/eighteen/run.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -68,6 +69,17 @@ json Dump(eng::Harness& h) {
   for (int i = 0; i < root.ChildCount(); ++i)
     if (root.Child(i)->ActiveInHierarchy()) tree.push_back(NodeJson(*root.Child(i)));
   j["tree"] = tree;
+  // The pointer and the motion sensor as the engine sees them.
+  const eng::Input& input = h.GetEngine().GetInput();
+  auto round3 = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+  j["pointer"] = {{"down", input.down}, {"world", {round3(input.world.x), round3(input.world.y)}}};
+  eng::HeadlessDevice& device = h.Device();
+  j["motion"] = {{"state", eng::MotionStateName(device.motion)},
+                 {"accel",
+                  {round3(device.acceleration.x), round3(device.acceleration.y),
+                   round3(device.acceleration.z)}},
+                 {"wanted", device.motion_wanted},
+                 {"asks", device.motion_asks}};
   json game = json::object();
   for (auto& [key, fn] : h.GetScene().Published()) {
     std::string text = fn();
@@ -118,12 +130,27 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
       auto frames = need(4) ? eng::text::ParseInt(w[4]) : std::nullopt;
       if (!dx || !dy || !frames || *frames < 1) return fail("usage: drag PATH DX DY FRAMES");
       if (!h.Drag(w[1], {*dx, *dy}, *frames)) return fail("no active node at " + w[1]);
+    } else if (cmd == "pointer") {
+      auto x = need(2) ? num(1) : std::nullopt;
+      auto y = need(2) ? num(2) : std::nullopt;
+      if (!x || !y) return fail("usage: pointer X Y (world units)");
+      if (!h.PointerAt({*x, *y, 0}))
+        return fail("pointer: the pointer is held (a press without its release)");
     } else if (cmd == "accel") {
-      auto x = need(3) ? num(1) : std::nullopt;
-      auto y = need(3) ? num(2) : std::nullopt;
-      auto z = need(3) ? num(3) : std::nullopt;
-      if (!x || !y || !z) return fail("usage: accel X Y Z");
-      h.SetAcceleration({*x, *y, *z});
+      // A reading makes the sensor ready; "none" takes it away, "waiting" leaves it unsettled.
+      const char* usage = "usage: accel X Y Z (in g) | accel none | accel waiting";
+      if (need(1) && w[1] == "none") {
+        h.SetMotion(eng::MotionState::Absent);
+      } else if (need(1) && w[1] == "waiting") {
+        h.SetMotion(eng::MotionState::Waiting);
+      } else {
+        auto x = need(3) ? num(1) : std::nullopt;
+        auto y = need(3) ? num(2) : std::nullopt;
+        auto z = need(3) ? num(3) : std::nullopt;
+        if (!x || !y || !z) return fail(usage);
+        h.SetAcceleration({*x, *y, *z});
+        h.SetMotion(eng::MotionState::Ready);
+      }
     } else if (cmd == "network") {
       if (!need(1) || (w[1] != "on" && w[1] != "off")) return fail("usage: network on|off");
       h.SetNetwork(w[1] == "on");
