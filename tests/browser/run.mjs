@@ -943,6 +943,173 @@ async function main() {
       if (dev) await dev.close().catch(() => {});
       rmSync(devProfile, {recursive: true, force: true});
     }
+
+    // --- motion and the pointer (don't move): the permission, the sensor's states, hover -------
+    // The page's side of the game's wish is window.eighteen.device.askMotion (what the engine's
+    // AskMotion calls); the engine's view comes back through window.eighteen.input().
+    const motionProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let motion = null;
+    try {
+      motion = await chromium.launchPersistentContext(motionProfile, {
+        executablePath: chromiumPath,
+        headless: true,
+        viewport: {width: 844, height: 390},
+        deviceScaleFactor: 2,
+        isMobile: true,
+        hasTouch: true,
+        args: CHROMIUM_ARGS,
+      });
+      // An iPhone's permission, answered by the test; the screen's angle set by the test.
+      await motion.addInitScript(() => {
+        window.__permission = {calls: 0, answer: 'denied'};
+        DeviceMotionEvent.requestPermission = () => {
+          window.__permission.calls++;
+          const a = window.__permission.answer;
+          return a === 'fail' ? Promise.reject(new Error('not allowed')) : Promise.resolve(a);
+        };
+        window.__angle = 0;
+        if (screen.orientation) {
+          Object.defineProperty(screen.orientation, 'angle', {configurable: true, get: () => window.__angle});
+        }
+      });
+      const page = motion.pages()[0] || (await motion.newPage());
+      const motionProblems = watch(page);
+      const calls = () => page.evaluate(() => window.__permission.calls);
+      const state = () => page.evaluate(() => window.eighteen.input().motion);
+      const tapButton = async () => {
+        const b = await query(page, 'Fixture/button');
+        await page.touchscreen.tap(b.screen.x + b.screen.w / 2, b.screen.y + b.screen.h / 2);
+        await page.waitForTimeout(100);
+      };
+      const boot = async (answer) => {
+        await page.goto(fixtureUrl);
+        await waitForGame(page);
+        await page.evaluate((a) => {
+          window.__permission.answer = a;
+        }, answer);
+      };
+
+      for (const answer of ['denied', 'fail']) {
+        await test(`motion permission (${answer}): not asked at boot or the first touch, asked in the release after the game's wish, once; then absent`, async () => {
+          await boot(answer);
+          check(await calls() === 0, 'asked at boot');
+          check(await state() === 'absent', 'motion before any wish: ' + await state());
+          await tapButton();
+          check(await calls() === 0, 'asked at the first touch');
+          await page.evaluate(() => window.eighteen.device.askMotion(true));
+          check(await state() === 'waiting', 'motion after the wish: ' + await state());
+          check(await calls() === 0, 'asked before a touch');
+          await tapButton();
+          check(await calls() === 1, 'the release after the wish asked ' + await calls() + ' times');
+          check(await state() === 'absent', 'motion after a refusal: ' + await state());
+          await page.evaluate(() => {
+            window.eighteen.device.askMotion(false);
+            window.eighteen.device.askMotion(true);
+          });
+          await tapButton();
+          check(await calls() === 1, 'asked again in the same page load');
+          check(await state() === 'absent', 'motion after a second wish: ' + await state());
+          check(motionProblems.length === 0, motionProblems.join('; '));
+        });
+      }
+
+      await test('motion granted: silent for half a second is absent; readings are turned with the screen', async () => {
+        await boot('granted');
+        await page.evaluate(() => window.eighteen.device.askMotion(true));
+        await tapButton();
+        check(await calls() === 1, 'not asked in the release after the wish');
+        check(await state() === 'waiting', 'granted, before any reading: ' + await state());
+        await page.waitForTimeout(700);
+        check(await state() === 'absent', 'no reading for 0.7 s: ' + await state());
+
+        await boot('granted');
+        await page.evaluate(() => window.eighteen.device.askMotion(true));
+        await tapButton();
+        const g = 9.80665;
+        // Readings in the device's natural (portrait) frame; the engine wants the screen's.
+        const turned = await page.evaluate((g) => {
+          const send = (angle, x, y, z) => {
+            window.__angle = angle;
+            window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+                {accelerationIncludingGravity: {x: x, y: y, z: z}}));
+            return window.eighteen.device.acceleration.map((v) => Math.round(v * 100) / 100);
+          };
+          return {
+            nothing: (window.dispatchEvent(new DeviceMotionEvent('devicemotion', {})),
+                      window.eighteen.input().motion),
+            flat: send(0, 0, 0, g),
+            // Top edge of the device to the left: its bottom is the screen's right edge.
+            rightDown90: send(90, 0, g / 2, g * 0.87),
+            topAway90: send(90, -g / 2, 0, g * 0.87),
+            rightDown270: send(270, 0, -g / 2, g * 0.87),
+            topAway270: send(270, g / 2, 0, g * 0.87),
+            state: window.eighteen.input().motion,
+          };
+        }, g);
+        const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.011);
+        check(turned.nothing === 'waiting', 'an event without numbers settled the state: ' + turned.nothing);
+        check(same(turned.flat, [0, 0, -1]), 'flat face up: ' + turned.flat);
+        check(same(turned.rightDown90, [0.5, 0, -0.87]), 'right edge down, top left: ' + turned.rightDown90);
+        check(same(turned.topAway90, [0, 0.5, -0.87]), 'top edge away, top left: ' + turned.topAway90);
+        check(same(turned.rightDown270, [0.5, 0, -0.87]), 'right edge down, top right: ' + turned.rightDown270);
+        check(same(turned.topAway270, [0, 0.5, -0.87]), 'top edge away, top right: ' + turned.topAway270);
+        check(turned.state === 'ready', 'after numeric readings: ' + turned.state);
+        await page.waitForTimeout(700);
+        check(await state() === 'ready', 'a ready sensor fell back: ' + await state());
+        check(motionProblems.length === 0, motionProblems.join('; '));
+      });
+    } catch (e) {
+      failed++;
+      console.log('not ok - motion: ' + String(e && e.message ? e.message : e).split('\n')[0]);
+    } finally {
+      if (motion) await motion.close().catch(() => {});
+      rmSync(motionProfile, {recursive: true, force: true});
+    }
+
+    // A desktop: no permission to ask, no sensor; the mouse's moves reach the engine unpressed.
+    await test('on a desktop the motion is absent after half a second and a hovering mouse moves the pointer without pressing', async () => {
+      const deskProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+      const desk = await chromium.launchPersistentContext(deskProfile, {
+        executablePath: chromiumPath,
+        headless: true,
+        viewport: VIEWPORT,
+        deviceScaleFactor: 1,
+        args: CHROMIUM_ARGS,
+      });
+      const page = desk.pages()[0] || (await desk.newPage());
+      const deskProblems = watch(page);
+      try {
+        await page.goto(fixtureUrl);
+        await waitForGame(page);
+        await page.waitForTimeout(700);
+        const input = () => page.evaluate(() => window.eighteen.input());
+        check((await input()).motion === 'absent', 'desktop motion: ' + (await input()).motion);
+        const b = await query(page, 'Fixture/button');
+        const label = (await query(page, 'Fixture/button/label')).text;
+        await page.mouse.move(b.screen.x + 5, b.screen.y + 5);
+        await page.mouse.move(b.screen.x + b.screen.w / 2, b.screen.y + b.screen.h / 2, {steps: 4});
+        await page.waitForTimeout(150);
+        const over = await input();
+        check(!over.down, 'a hover pressed the pointer');
+        check(Math.abs(over.world[0]) < 0.05 && Math.abs(over.world[1] + 1.6) < 0.05,
+              'the engine\'s pointer after a hover over the button (0, -1.6): ' + over.world);
+        check((await query(page, 'Fixture/button/label')).text === label, 'a hover tapped the button');
+        // Two world units to the right (the fixture's camera: 9 units across the height).
+        const unit = b.screen.h / 1.2;
+        await page.mouse.move(b.screen.x + b.screen.w / 2 + 2 * unit, b.screen.y + b.screen.h / 2, {steps: 3});
+        await page.waitForTimeout(150);
+        const moved = await input();
+        check(Math.abs(moved.world[0] - 2) < 0.05, 'after two units to the right: ' + moved.world);
+        await page.mouse.click(b.screen.x + b.screen.w / 2, b.screen.y + b.screen.h / 2);
+        await page.waitForFunction((l) => window.eighteen.query('Fixture/button/label').text !== l,
+                                   label, {timeout: 5000}).catch(() => {});
+        check((await query(page, 'Fixture/button/label')).text !== label, 'a click after hovering did not tap');
+        check(deskProblems.length === 0, deskProblems.join('; '));
+      } finally {
+        await desk.close().catch(() => {});
+        rmSync(deskProfile, {recursive: true, force: true});
+      }
+    });
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);
