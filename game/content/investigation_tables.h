@@ -199,7 +199,7 @@ class Hint : public Loader {
   std::vector<Elem> m_list;
 };
 
-// "ending_normal" / "ending_named": the endings and their conditions.
+// "ending_normal" / "ending_special": the endings and their conditions.
 class Ending : public Loader {
  public:
   struct Elem {

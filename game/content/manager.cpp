@@ -38,7 +38,7 @@ Manager::Manager() : m_reader(AssetsReader()) {
   m_imageText_ingame2 = std::make_unique<IngameText>("image_text_1_ingame0", none, m_imageText);
   m_imageText_ingame3 = std::make_unique<IngameText>("image_text_2_ingame0", none, m_imageText);
   m_normal = std::make_unique<Ending>("ending_normal", "normal", none);
-  m_special = std::make_unique<Ending>("ending_named", "special", none);
+  m_special = std::make_unique<Ending>("ending_special", "special", none);
   m_affir = std::make_unique<Affirmation>("affirmation", none);
   m_evidence = std::make_unique<Evidence>("evidence", none);
   m_fight = std::make_unique<Fight>("fight", none);
@@ -98,7 +98,7 @@ bool Manager::LoadImageText1() {
 
 bool Manager::LoadXml1() {
   return Make(m_normal, "ending_normal", "normal", m_reader) &&
-         Make(m_special, "ending_named", "special", m_reader) &&
+         Make(m_special, "ending_special", "special", m_reader) &&
          Make(m_affir, "affirmation", m_reader);
 }
 

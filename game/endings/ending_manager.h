@@ -45,7 +45,7 @@ class CheckData {
 
 class Manager : public game::Single<Manager> {
  public:
-  // The rows of "ending_normal" then "ending_named". False with `error` on a broken range.
+  // The rows of "ending_normal" then "ending_special". False with `error` on a broken range.
   bool LoadData(std::string* error);
   // `trans`: 0 album, 1 picture (and credits), 2 condition list. `ingame`: the in-game album.
   void Connect(eng::Node& trans, eng::Node* ingame);

@@ -110,9 +110,9 @@ TEST_F(ContentCheck, BrokenTablesAreFoundWithFileAndLine) {
        "evidence.xml: the evidence \"gift\" is missing", true},
       {"ending_normal", "<item>call</item>", "<item>calls</item>",
        "ending_normal.xml:3: 재결합: <item> \"calls\" names no evidence", true},
-      {"ending_named", "name=\"살인\"", "name=\"살해\"",
-       "ending_named.xml:8: the ending \"살해\" is listed twice", true},
-      {"ending_named", "name=\"살인\"", "name=\"살해\"",
+      {"ending_special", "name=\"살인\"", "name=\"살해\"",
+       "ending_special.xml:8: the ending \"살해\" is listed twice", true},
+      {"ending_special", "name=\"살인\"", "name=\"살해\"",
        "the ending \"살인\" is asked for by name but has no row", true},
       {"ending_normal",
        "0,100</affection><money></money><evidence><normal></normal><special>"
@@ -125,7 +125,7 @@ TEST_F(ContentCheck, BrokenTablesAreFoundWithFileAndLine) {
       {"evidence", "important=\"1\"", "important=\"0\"", "only 0 important evidence", false},
       {"hint", "name=\"살인\"", "name=\"살인2\"", "hint.xml:9: warning: \"살인2\" names no ending",
        false},
-      {"ending_named", "<contents><korean>시작도 못 했다.",
+      {"ending_special", "<contents><korean>시작도 못 했다.",
        "<contents><korean>ㅇㅇ, 시작도 못 했다.",
        "시작도 못해보고/contents: the prologue shows it with no name", false},
       // recollections

@@ -139,8 +139,8 @@ TEST_F(ContentTables, RequiredItemsAndNumbersFailAtTheirLine) {
                                                    "</recollection></root>")));
        },
        "affirmation.xml:1: <recollection> needs a child <_1>"},
-      {[&] { return err(Ending("ending_named", "special", One("ending_named", "<root/>"))); },
-       "ending_named.xml:1: the document element must be <special>, not <root>"},
+      {[&] { return err(Ending("ending_special", "special", One("ending_special", "<root/>"))); },
+       "ending_special.xml:1: the document element must be <special>, not <root>"},
       {[&] {
          return err(MiniGame("minigame", One("minigame",
                                              "<root><game name=\"salary\">"

@@ -92,7 +92,7 @@ std::map<std::string, std::string> MinimalAssets() {
   a["image_text_ingame0"] =
       "<root><text name=\"ig_title\"><korean>제목</korean><japanese>題</japanese></text></root>";
   a["ending_normal"] = "<normal/>";
-  a["ending_named"] = "<special/>";
+  a["ending_special"] = "<special/>";
   for (const char* n :
        {"affirmation", "evidence", "fight", "fight_word0", "hint", "item", "minigame", "monologue",
         "movingtalk", "npc", "partner", "place", "recollect", "recollection_talk", "touch"})

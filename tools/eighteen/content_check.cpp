@@ -233,7 +233,7 @@ class Checker {
     for (const char* a : kImageAssets)
       m_images.push_back(Load<IngameText>(a, m_reader, m_imageDic));
     m_normal = Load<Ending>("ending_normal", "normal", m_reader);
-    m_special = Load<Ending>("ending_named", "special", m_reader);
+    m_special = Load<Ending>("ending_special", "special", m_reader);
     m_affir = Load<Affirmation>("affirmation", m_reader);
     m_evidence = Load<Evidence>("evidence", m_reader);
     m_fight = Load<Fight>("fight", m_reader);
@@ -618,7 +618,7 @@ class Checker {
     if (m_normal && m_special)
       for (const char* n : kNamedEndings)
         if (!names.count(n))
-          Error("ending_named", 0,
+          Error("ending_special", 0,
                 "the ending \"" + std::string(n) +
                     "\" is asked for by name "
                     "but has no row");
