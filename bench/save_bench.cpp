@@ -75,7 +75,8 @@ void BM_SaveFileReplace(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / "eighteen-save-bench";
   std::filesystem::remove_all(dir);
   eng::FileStorage storage(dir.string());
-  Save::RecordFile file(storage, "1", [](std::span<const uint8_t>) { return true; });
+  Save::RecordFile file(storage, "1",
+                        [](std::span<const uint8_t>) { return Save::ReadStatus::Ok; });
   for (auto _ : state) {
     if (!file.Write(bytes)) return state.SkipWithError("the write failed");
   }

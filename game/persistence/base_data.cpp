@@ -45,8 +45,8 @@ Manager& Manager::CreateInstance(eng::Storage& storage, eng::Clock& clock,
 void Manager::Setup(std::string systemLanguage) {
   m_local = LocalData::Fresh(LocalNow(), systemLanguage);
   m_cloud = Cloud{};
-  auto localGood = [](std::span<const uint8_t> b) { return Codec::DecodeLocalData(b).ok(); };
-  auto cloudGood = [](std::span<const uint8_t> b) { return Codec::DecodeCloud(b).ok(); };
+  auto localGood = [](std::span<const uint8_t> b) { return Codec::DecodeLocalData(b).status; };
+  auto cloudGood = [](std::span<const uint8_t> b) { return Codec::DecodeCloud(b).status; };
   m_local_io.emplace(*m_storage, kConfigFile, localGood);
   m_cloud_io.emplace(*m_storage, kCloudFile, cloudGood);
   Init_CameraGray();

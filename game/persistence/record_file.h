@@ -1,5 +1,6 @@
 // One record file in the "Data" folder with the previous good copy kept beside it as "NAME.bak":
-// a write that fails leaves the old file, a file that cannot be read falls back to the copy.
+// a write that fails leaves the old file, a file that cannot be read falls back to the copy. A
+// damaged file about to be replaced is kept once as "NAME.damaged", for a person to look at.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,24 @@
 #include <vector>
 
 #include "engine/platform/services.h"
+#include "game/persistence/records/decoded.h"
 
 namespace Save {
 
 class RecordFile {
  public:
-  // Tells whether bytes hold a good record of this file's kind (a copy worth keeping).
-  using Check = std::function<bool(std::span<const uint8_t>)>;
+  // What bytes hold for this file's kind: Ok is a good record (a copy worth keeping), Unreadable
+  // a damaged file; a record of another type or no bytes are neither.
+  using Check = std::function<ReadStatus(std::span<const uint8_t>)>;
 
-  RecordFile(eng::Storage& storage, std::string name, Check isGood);
+  RecordFile(eng::Storage& storage, std::string name, Check check);
 
   const std::string& Name() const { return m_name; }
   std::string BackupName() const { return m_name + ".bak"; }
+  std::string DamagedName() const { return m_name + ".damaged"; }
 
-  // Replaces the file; the copy it replaces becomes the backup when it was good. False (and
+  // Replaces the file; the copy it replaces becomes the backup when it was good, and is kept as
+  // the damaged copy (logged) when it was unreadable and no damaged copy is kept yet. False (and
   // logged) when the storage refused: the old file is still there.
   bool Write(std::span<const uint8_t> bytes);
   // The file's bytes (none when absent).
@@ -34,9 +39,11 @@ class RecordFile {
   std::optional<eng::DateTime> LastWrite();
 
  private:
+  void KeepDamaged(std::span<const uint8_t> bytes);
+
   eng::Storage& m_storage;
   std::string m_name;
-  Check m_isGood;
+  Check m_check;
 };
 
 // Logs one line about a file that could not be read or written.

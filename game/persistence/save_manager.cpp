@@ -15,8 +15,8 @@
 namespace Save {
 namespace {
 
-bool GoodGameData(std::span<const uint8_t> bytes) {
-  return Codec::DecodeGameData(bytes).ok();
+ReadStatus GoodGameData(std::span<const uint8_t> bytes) {
+  return Codec::DecodeGameData(bytes).status;
 }
 
 std::string CodeText(std::string_view key, const std::vector<eng::text::FormatArg>& args = {}) {

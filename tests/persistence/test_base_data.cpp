@@ -9,8 +9,10 @@
 #include "engine/core/random.h"
 #include "game/content/translate.h"
 #include "game/persistence/base_data.h"
+#include "game/persistence/memory_storage.h"
 #include "game/persistence/nrbf/build.h"
 #include "game/persistence/nrbf/writer.h"
+#include "game/persistence/record_file.h"
 #include "game/persistence/records/game_data.h"
 #include "tests/persistence/persistence_fixture.h"
 #include "tests/persistence/records_test_util.h"
@@ -281,6 +283,97 @@ TEST_F(BaseDataTest, GreyFactor) {
   Manager::GrayView(-1);
   Restart();
   EXPECT_EQ(Manager::m_camera_gray, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Which files a write keeps apart as "NAME.damaged": only unreadable ones, of every record kind,
+// and only once.
+TEST(RecordFileDamaged, OnlyUnreadableFilesAreKeptAndOnlyOnce) {
+  using Save::ReadStatus;
+  auto cloud = [](std::span<const uint8_t> b) { return BaseData::Codec::DecodeCloud(b).status; };
+  auto config = [](std::span<const uint8_t> b) {
+    return BaseData::Codec::DecodeLocalData(b).status;
+  };
+  auto slot = [](std::span<const uint8_t> b) { return Save::Codec::DecodeGameData(b).status; };
+  auto cut = [](std::vector<uint8_t> b, size_t keep) {
+    b.resize(keep);
+    return b;
+  };
+  BaseData::Cloud filled = records_test::FilledCloud();
+  std::vector<uint8_t> cloudBytes = BaseData::Codec::ToBytes(filled);
+  std::vector<uint8_t> configBytes = BaseData::Codec::ToBytes(BaseData::LocalData{});
+  std::vector<uint8_t> slotBytes = Save::Codec::ToBytes(Save::GameData{});
+  Save::Nrbf::Graph g;
+  std::vector<uint8_t> object =
+      Save::Nrbf::Write(Save::Nrbf::ClassBuilder(g, "System.Object", {}).Build()).bytes;
+  struct Case {
+    const char* what;
+    const char* name;
+    Save::RecordFile::Check check;
+    std::vector<uint8_t> before;
+    bool kept;
+  } cases[] = {
+      {"cut cloud", "cloud", cloud, cut(cloudBytes, cloudBytes.size() / 2), true},
+      {"cut config", "config", config, cut(configBytes, configBytes.size() - 3), true},
+      {"cut slot", "auto", slot, cut(slotBytes, slotBytes.size() / 3), true},
+      {"not a stream", "cloud", cloud, {'{', '}'}, true},
+      {"another record", "cloud", cloud, slotBytes, false},
+      {"an empty object", "config", config, object, false},
+      {"a good record", "cloud", cloud, cloudBytes, false},
+  };
+  for (const Case& c : cases) {
+    Save::MemoryStorage storage;
+    ASSERT_TRUE(storage.Write(c.name, c.before));
+    Save::RecordFile file(storage, c.name, c.check);
+    eng::Log::Clear();
+    ASSERT_TRUE(file.Write(configBytes));
+    EXPECT_EQ(storage.Exists(file.DamagedName()), c.kept) << c.what;
+    if (c.kept) {
+      EXPECT_EQ(*storage.Read(file.DamagedName()), c.before) << c.what;
+      EXPECT_TRUE(eng::Log::Contains(file.DamagedName())) << c.what;
+    }
+    EXPECT_EQ(*storage.Read(c.name), configBytes) << c.what;  // the write itself goes on
+  }
+
+  // Once: a later damaged file leaves the first damaged copy as it was.
+  Save::MemoryStorage storage;
+  Save::RecordFile file(storage, "cloud", cloud);
+  ASSERT_TRUE(storage.Write("cloud", cut(cloudBytes, 40)));
+  ASSERT_TRUE(file.Write(cloudBytes));
+  ASSERT_TRUE(storage.Write("cloud", cut(cloudBytes, 60)));
+  eng::Log::Clear();
+  ASSERT_TRUE(file.Write(cloudBytes));
+  EXPECT_EQ(*storage.Read("cloud.damaged"), cut(cloudBytes, 40));
+  EXPECT_TRUE(eng::Log::Contains("an earlier damaged copy stays"));
+}
+
+}  // namespace
+
+namespace {
+
+// The case that lost endings for good: a damaged cloud record with no good backup is read as a
+// fresh record; the next store keeps the damaged bytes apart before it replaces them.
+TEST_F(BaseDataTest, ADamagedCloudWithoutAGoodCopyIsKeptBeforeTheNextStore) {
+  Manager& m = Boot();
+  m.Plus_Crystal(700);
+  ASSERT_TRUE(m.SaveCloud());
+  m_storage->Remove("cloud.bak");
+  Damage("cloud");
+  std::vector<uint8_t> damaged = *m_storage->Read("cloud");
+  Manager& back = Reboot();
+  EXPECT_EQ(back.m_cloud.m_crystal, 0);  // read as fresh, as before
+  EXPECT_FALSE(m_storage->Exists("cloud.damaged"));  // reading alone keeps nothing
+  eng::Log::Clear();
+  back.Plus_Crystal(5);
+  ASSERT_TRUE(back.SaveCloud());
+  ASSERT_TRUE(m_storage->Exists("cloud.damaged"));
+  EXPECT_EQ(*m_storage->Read("cloud.damaged"), damaged);
+  EXPECT_TRUE(eng::Log::Contains("cloud.damaged"));
+  EXPECT_EQ(StoredCloud().m_crystal, 5);
+  EXPECT_FALSE(m_storage->Exists("cloud.bak"));  // the damaged file is never a backup
 }
 
 }  // namespace
