@@ -86,3 +86,58 @@ TEST(SaveDump, FilesThatAreNoRecordAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged copy ("cloud.damaged") is read as far as it goes: the command prints why it is
+// damaged, the members while the stream still parses, and the texts left in the bytes.
+TEST(SaveDump, DamagedCopiesShowWhatIsLeft) {
+  using namespace Save::Nrbf;
+  std::vector<uint8_t> cut = BaseData::Codec::ToBytes(records_test::FilledCloud());
+  cut.resize(cut.size() - 16);  // the stream ends early
+  Graph g;
+  std::vector<uint8_t> badMember =
+      Write(ClassBuilder(g, "Save.GameData", std::string(kGameLibrary))
+                .String("m_day", "7")
+                .Int32("m_money", 420)
+                .Build())
+          .bytes;
+
+  auto dir = std::filesystem::temp_directory_path() / ("eighteen_damaged_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto run = [&](const char* name, const std::vector<uint8_t>& b, int* status) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    *status = tool::SaveDumpMain({"dump", (dir / name).string()});
+    testing::internal::GetCapturedStderr();
+    return testing::internal::GetCapturedStdout();
+  };
+  int status = -1;
+  nlohmann::json cloud = nlohmann::json::parse(run("cloud.damaged", cut, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(cloud["damaged"], true);
+  EXPECT_NE(cloud["error"].get<std::string>().find("offset"), std::string::npos) << cloud["error"];
+  EXPECT_EQ(cloud["bytes"], cut.size());
+  EXPECT_TRUE(cloud["members"].is_null());
+  std::string texts = cloud["strings"].dump();
+  for (const char* t : {"ending_divorce", "지수", "ending_alone"})
+    EXPECT_NE(texts.find(t), std::string::npos) << t << " not in " << texts;
+
+  nlohmann::json slot = nlohmann::json::parse(run("1.damaged", badMember, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slot["type"], "Save.GameData");
+  EXPECT_EQ(slot["members"]["m_day"], "7");
+  EXPECT_EQ(slot["members"]["m_money"], 420);
+
+  // Named otherwise, the same bytes are refused as before; a good record prints as a record.
+  run("cloud", cut, &status);
+  EXPECT_EQ(status, 1);
+  std::string good = run("config.damaged", BaseData::Codec::ToBytes(BaseData::LocalData{}), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(nlohmann::json::parse(good)["type"], "BaseData.LocalData");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

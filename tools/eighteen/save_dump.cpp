@@ -1,5 +1,6 @@
 #include "tools/eighteen/save_dump.h"
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -123,7 +124,96 @@ std::optional<std::string> Print(std::string_view type, const Save::Decoded<T>& 
   return out.dump(2);
 }
 
+// Any value of a parsed stream, by the stream's own names (for a file no record binds to).
+ordered_json Generic(const Save::Nrbf::Value& v, int depth);
+
+ordered_json Generic(const Save::Nrbf::Object& o, int depth) {
+  using Save::Nrbf::ObjectKind;
+  if (depth > 32) return "…";
+  if (o.kind == ObjectKind::String) return o.text;
+  ordered_json items = ordered_json::array();
+  for (const auto& v : o.values) items.push_back(Generic(v, depth + 1));
+  if (o.kind == ObjectKind::Array) return items;
+  ordered_json members = ordered_json::object();
+  for (size_t i = 0; i < o.values.size(); ++i) {
+    std::string name = o.layout && i < o.layout->members.size() ? o.layout->members[i].name
+                                                                : std::to_string(i);
+    members[name] = items[i];
+  }
+  return {{"class", o.TypeName()}, {"members", members}};
+}
+
+ordered_json Generic(const Save::Nrbf::Value& v, int depth) {
+  using Save::Nrbf::PrimitiveType;
+  if (v.IsNull()) return nullptr;
+  if (v.IsObject()) return v.object ? Generic(*v.object, depth) : ordered_json();
+  switch (v.type) {
+    case PrimitiveType::Boolean: return v.bits != 0;
+    case PrimitiveType::SByte: return int8_t(v.bits);
+    case PrimitiveType::Int16: return int16_t(v.bits);
+    case PrimitiveType::Int32: return int32_t(v.bits);
+    case PrimitiveType::Int64: return int64_t(v.bits);
+    case PrimitiveType::Single: {
+      float f;
+      uint32_t b = uint32_t(v.bits);
+      std::memcpy(&f, &b, sizeof f);
+      return f;
+    }
+    case PrimitiveType::Double: {
+      double d;
+      std::memcpy(&d, &v.bits, sizeof d);
+      return d;
+    }
+    case PrimitiveType::DateTime: return Date(DateTime{v.bits});
+    default: return v.bits;
+  }
+}
+
+// Runs of printable UTF-8 of at least two characters.
+ordered_json TextRuns(std::span<const uint8_t> bytes) {
+  ordered_json runs = ordered_json::array();
+  std::string run;
+  size_t chars = 0;
+  auto end = [&] {
+    if (chars >= 2) runs.push_back(run);
+    run.clear();
+    chars = 0;
+  };
+  for (size_t i = 0; i < bytes.size();) {
+    uint8_t b = bytes[i];
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    bool ok = n > 0 && i + n <= bytes.size();
+    for (size_t k = 1; ok && k < n; ++k) ok = (bytes[i + k] & 0xC0) == 0x80;
+    if (ok && n == 1) ok = b >= 0x20 && b < 0x7F;
+    if (ok && n == 2) ok = b >= 0xC2;  // no overlong forms
+    if (!ok) {
+      end();
+      ++i;
+      continue;
+    }
+    run.append(reinterpret_cast<const char*>(&bytes[i]), n);
+    ++chars;
+    i += n;
+  }
+  end();
+  return runs;
+}
+
 }  // namespace
+
+std::string DamagedDumpJson(std::span<const uint8_t> bytes, const std::string& why) {
+  ordered_json out = {{"damaged", true}, {"error", why}, {"bytes", bytes.size()}};
+  Save::Nrbf::ReadResult r = Save::Nrbf::Read(bytes);
+  if (r.ok() && r.document->root) {
+    out["type"] = r.document->root->TypeName();
+    out["members"] = Generic(*r.document->root, 0)["members"];
+  } else {
+    out["type"] = nullptr;
+    out["members"] = nullptr;
+  }
+  out["strings"] = TextRuns(bytes);
+  return out.dump(2);
+}
 
 std::optional<std::string> SaveDumpJson(std::span<const uint8_t> bytes, std::string& error) {
   if (bytes.empty()) {
@@ -164,6 +254,13 @@ int SaveDumpMain(const std::vector<std::string>& args) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   std::string error;
   std::optional<std::string> json = SaveDumpJson(bytes, error);
+  const std::string suffix = ".damaged";
+  const std::string& path = args[1];
+  if (!json && path.size() > suffix.size() &&
+      path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    std::cout << DamagedDumpJson(bytes, error) << "\n";
+    return 0;
+  }
   if (!json) {
     std::cerr << "eighteen save dump: " << args[1] << ": " << error << "\n";
     return 1;
