@@ -20,17 +20,74 @@ std::atomic<bool> g_counting{false};
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
-// Every allocation of the benchmark program passes here; only the timed walk is counted.
-void* operator new(std::size_t n) {
+// Every allocation of the benchmark program passes here, the C library's as well as every form of
+// `new` (plain, array, aligned, no-throw ones call these); only the timed walk is counted.
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void* __libc_memalign(std::size_t, std::size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+void Count() {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
+}
+}  // namespace
+
+extern "C" void* malloc(std::size_t n) {
+  Count();
+  return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t k, std::size_t n) {
+  Count();
+  return __libc_calloc(k, n);
+}
+extern "C" void* realloc(void* p, std::size_t n) {
+  Count();
+  return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) {
+  __libc_free(p);
+}
+
+void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  Count();
+  if (void* p = __libc_memalign(static_cast<std::size_t>(a), n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return operator new(n, a);
 }
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   std::free(p);
 }
 
@@ -81,7 +138,7 @@ void BM_InGameFrameWalking(benchmark::State& state) {
   }
   TimeFlow::Manager& flow = *TimeFlow::Manager::Instance();
   Action::Manager& queue = *Action::Manager::Instance();
-  long long frames = 0, eventFrames = 0, walkAllocations = 0;
+  long long frames = 0, eventFrames = 0, walkAllocations = 0, eventAllocations = 0;
   bool stepBegan = false;
   queue.SetObserver([&stepBegan](const Action::iData&) { stepBegan = true; });
   for (auto _ : state) {
@@ -105,14 +162,18 @@ void BM_InGameFrameWalking(benchmark::State& state) {
     ++frames;
     // A frame where an event fired (a door's sound, a walking talk, the steps it makes) is counted
     // apart; the walk itself should make nothing.
-    if (next.Fired() || stepBegan || queue.isWait() || queue.DeferredCount())
+    if (next.Fired() || stepBegan || queue.isWait() || queue.DeferredCount()) {
       ++eventFrames;
-    else
+      eventAllocations += g_allocations.load();
+    } else {
       walkAllocations += g_allocations.load();
+    }
   }
   queue.SetObserver(nullptr);
   state.counters["walk_allocs"] = static_cast<double>(walkAllocations);
   state.counters["event_frames"] = static_cast<double>(eventFrames);
+  // Proof that the counter counts: the frames where an event fired do allocate.
+  state.counters["event_allocs"] = static_cast<double>(eventAllocations);
 }
 BENCHMARK(BM_InGameFrameWalking)
     ->Unit(benchmark::kMicrosecond)
