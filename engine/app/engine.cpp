@@ -196,6 +196,7 @@ void Engine::ApplyPointerEvents() {
       ps.pressed = HitTest(scene, m_input.world);
       if (ps.pressed) ForScripts(*ps.pressed, [](Script& s) { s.OnPress(); });
     } else if (ev.kind == kMove) {
+      // A move with nothing held (a hovering mouse) only moves the pointer, kept above.
       if (!m_input.down) continue;
       moved = true;
       for (ScrollArea* a : ps.scrolls)
