@@ -344,6 +344,11 @@ TEST_F(FightTest, WordsTakeTurnsAndOnlyTheWordShownNowCanBeTakenOnce) {
     h.Frames(1);
   }
   ASSERT_GE(runs.size(), 4u);
+  // The dump names the phase and the words on both sides.
+  const std::string state = view->StateJson();
+  EXPECT_NE(state.find("\"phase\":\"choice\""), std::string::npos) << state;
+  EXPECT_NE(state.find("\"choices\":{\"shown\":true"), std::string::npos) << state;
+  EXPECT_NE(state.find("\"situation\":\"시험\""), std::string::npos) << state;
   EXPECT_EQ(runs[0].first, first);
   EXPECT_EQ(runs[1].first, 1);
   EXPECT_EQ(runs[2].first, second);
