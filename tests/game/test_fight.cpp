@@ -462,11 +462,14 @@ TEST_F(FightTest, AMidnightFightEndsWithBothInBed) {
   ASSERT_NE(bed, nullptr);
   eng::Node* black = h.GetScene().Root().FindPath("MainGame/ingame/updater/black");
   ASSERT_NE(black, nullptr);
+  bed->Both();
   Action::Scene::FightStart(fights->Find("폰확인0"), &Item("pic1"), nullptr);
   ASSERT_TRUE(TickUntil([&] { return Choosing(); }));
+  EXPECT_EQ(bed->Code(), 0);  // the bed empty ("Idle") while both are up
   EXPECT_EQ(Partner::Manager::Instance()->m_location.m_state, Partner::Location::state::fight);
   EXPECT_FALSE(black->ActiveSelf());  // the room lit for the fight
   Play({-1, 0});
+  EXPECT_EQ(bed->Code(), 3);  // both back in bed
   EXPECT_EQ(Partner::Manager::Instance()->m_location.m_state, Partner::Location::state::bed);
   EXPECT_TRUE(black->ActiveSelf());  // "OnBlack": the night goes on
   EXPECT_EQ(Item("pic1").m_state, State::fail);
@@ -509,6 +512,46 @@ TEST_F(FightTest, PlayCountsAreSavedAndResetForANewGame) {
   EXPECT_EQ(mail->m_count, 0);
   EXPECT_TRUE(mail->CanFight());
   EXPECT_EQ(mail->m_save->state, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines in the partner's sex, answers in the player's, replies in the partner's, the closing
+// line as written (the partner's variant).
+TEST(FightLines, EachLineIsBuiltInItsSpeakersSex) {
+  eng::HarnessOptions o = game_test::GameScene();
+  o.language = "ja-JP";
+  eng::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  game::World world;
+  std::string error;
+  ASSERT_TRUE(game::WireGame(&error)) << error;
+  struct Case {
+    bool playerIsMan;
+    const char *line, *answer, *reply;
+  };
+  for (const Case& c :
+       {Case{true, "その充電器、なんで持ってるの？", "これ、お前の携帯に合わないだろ。誰のだ？",
+             "会社の後輩のよ。借りてきたの。"},
+        Case{false, "その充電器、なんで持ってるんだ？", "これ、あなたの携帯に合わないよね。誰の？",
+             "会社の後輩のだよ。借りてきたんだ。"}}) {
+    SCOPED_TRACE(c.playerIsMan ? "a man plays" : "a woman plays");
+    game::StartNewGame(c.playerIsMan, "", false);
+    GameData::Fight::Data* d = GameData::Fight::Manager::Instance()->Find("충전기");
+    ASSERT_NE(d, nullptr);
+    auto* first = dynamic_cast<PartnerTalk*>(d->m_action.front().get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_talk.String(), c.line);
+    EXPECT_EQ(first->m_a.m_talk.String(), c.answer);
+    ASSERT_TRUE(first->m_a.m_response);
+    EXPECT_EQ(first->m_a.m_response->String(), c.reply);
+    // The closing line names the partner where the table marks the name.
+    const std::string& close = d->m_action.back()->m_talk.String();
+    EXPECT_EQ(close.find("ㅇㅇ"), std::string::npos) << close;
+    EXPECT_NE(close.find(Partner::Manager::Instance()->GetName()), std::string::npos) << close;
+  }
 }
 
 }  // namespace
