@@ -214,9 +214,11 @@ mergeInto(LibraryManager.library, {
     return new URLSearchParams(window.location.search).get('fixture') === '1' ? 1 : 0;
   },
 
-  // The development entry: "?dev=newgame" starts a new game in the game's own scene.
+  // The development entry: "?dev=newgame" starts a new game in the game's own scene;
+  // "?dev=fight" the same with the mailbox's quarrel waiting for the first evening (2).
   eighteen_js_dev_new_game: function () {
-    return new URLSearchParams(window.location.search).get('dev') === 'newgame' ? 1 : 0;
+    const dev = new URLSearchParams(window.location.search).get('dev');
+    return dev === 'newgame' ? 1 : dev === 'fight' ? 2 : 0;
   },
   eighteen_js_engine_started: function () { window.eighteen.shell.engineStarted(); },
 });

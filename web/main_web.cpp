@@ -12,6 +12,7 @@
 #include "engine/web/web_device.h"
 #include "engine/web/web_js.h"
 #include "engine/web/web_platform.h"
+#include "game/characters/player.h"
 #include "game/core/world.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
@@ -61,7 +62,8 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
   eng::EngineConfig config;
   // The game boots from its start-up page; the development entry starts a new game at once.
   const bool fixture = eighteen_js_fixture() != 0;
-  const bool dev = !fixture && eighteen_js_dev_new_game() != 0;
+  const int devEntry = fixture ? 0 : eighteen_js_dev_new_game();
+  const bool dev = devEntry != 0;
   std::string scene = fixture ? EIGHTEEN_WEB_SCENE : "scene/main.scene.xml";
   config.assets_dir = fixture ? kAssetsDir : EIGHTEEN_WEB_GAME_ROOT;
   eighteen_js_set_assets_root(config.assets_dir.c_str());
@@ -82,6 +84,10 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
       return;
     }
     game::StartNewGame(true, "");
+    // "?dev=fight": the mailbox's quarrel comes in the first evening's living room.
+    if (devEntry == 2)
+      if (Player::Manager* player = Player::Manager::Instance())
+        player->m_situation.FightAfternoon(true);
   } else if (!fixture && !game::BeginBoot(g_engine->GetScene())) {
     eighteen_js_show_error("The game could not start.\nThe scene has no start-up page.");
     return;

@@ -137,6 +137,10 @@ void PublishState(eng::Scene& scene) {
   scene.Publish("bubble", [] {
     return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->BubbleJson() : "null";
   });
+  // Fights: the view's phase, the running script, the choice and the marks.
+  scene.Publish("fight", [] {
+    return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->m_fight.StateJson() : "null";
+  });
 }
 
 }  // namespace game

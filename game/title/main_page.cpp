@@ -9,6 +9,7 @@
 #include "game/day/time_flow.h"
 #include "game/evidence/evidence.h"
 #include "game/flow/updater.h"
+#include "game/investigation/fight.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
@@ -121,6 +122,8 @@ void Loading::Load1(const Save::GameData& record) {
 
 void Loading::Load2(const Save::GameData&) {
   if (auto* touch = Touch::Manager::Instance()) touch->InitInfo();
+  // The fights' play counts from the record's elements.
+  if (auto* fights = GameData::Fight::Manager::Instance()) fights->LoadSave();
 }
 
 void Loading::Load3(const Save::GameData& record) {

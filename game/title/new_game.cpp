@@ -17,6 +17,7 @@
 #include "game/endings/endings_wire.h"
 #include "game/evidence/evidence.h"
 #include "game/flow/updater.h"
+#include "game/investigation/fight.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
@@ -184,6 +185,11 @@ void WirePlaceHooks() {
   };
   events.evidenceFound = [] { return EvidenceFound(); };
   events.evidenceImportant = [] { return EvidenceImportant(); };
+  // Fights: the quarrel the mailbox left for the evening (no item, no touchable).
+  events.afternoonFight = [] {
+    auto* fights = GameData::Fight::Manager::Instance();
+    Action::Scene::FightStart(fights ? fights->Find("우체통") : nullptr, nullptr, nullptr);
+  };
 }
 
 void WireFlowHooks() {
@@ -418,6 +424,14 @@ std::vector<WireStep> WireSteps() {
     thePartner.Load();
     return true;
   });
+  // Fights: the ledger and the fight scripts before the places connect, since the evidence
+  // objects look their item and their fight up as the touchables bind.
+  step("fights", [](eng::Node&, std::string* error) {
+    auto& ledger = GameData::Evidence::Manager::CreateInstance();
+    if (ledger.m_list.empty() && !ledger.LoadXml(error)) return false;
+    auto& fights = GameData::Fight::Manager::CreateInstance();
+    return !fights.m_list.empty() || fights.LoadCsv(error);
+  });
   step("places", [](eng::Node& root, std::string* error) {
     eng::Node* places = Need(root, kPlaces, error);
     if (!places) return false;
@@ -443,6 +457,16 @@ std::vector<WireStep> WireSteps() {
     GameUI::Manager::CreateInstance().Connect(*ui);
     Touch::Manager::Instance()->InitData();  // after the partner's heart row and the views exist
     return true;
+  });
+  // Fights: the fight view, its tree checked.
+  step("fight view", [](eng::Node&, std::string* error) {
+    GameUI::Manager* views = GameUI::Manager::Instance();
+    eng::Node* node = views ? views->ViewNode(GameUI::Manager::kFight) : nullptr;
+    if (!node) {
+      if (error) *error = "the scene has no fight view (views #12)";
+      return false;
+    }
+    return views->m_fight.Connect(*node, error);
   });
   step("evidence", [](eng::Node& root, std::string* error) {
     return GameData::Evidence::WireIntoGame(root, error);
@@ -511,6 +535,8 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   }
   GameData::MovingTalk::Manager::Instance()->InitInfo();
   Touch::Manager::Instance()->InitInfo();
+  // Fights: every play count back to 0, the lines for this game's sexes.
+  if (auto* fights = GameData::Fight::Manager::Instance()) fights->InitInfos();
   // What the last playthrough left, when the title started this game to take it.
   MainPage::Manager* page = MainPage::Manager::Instance();
   if (evidence) evidence->CarryOver(page && page->m_isGetEvidence);

@@ -45,6 +45,7 @@ std::string Manager::ViewsJson() const {
   add(m_views[kHighlight], m_highlight.IsOn());
   add(m_views[kSelectDate], m_select_date.IsOpen());
   add(m_views[kInfoMessage], m_infoMessage.IsOpen());
+  add(m_views[kFight], m_fight.IsOpen());
   return "[" + open + "]";
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/core/world.h"
 #include "game/views/bubbles.h"
+#include "game/views/fight.h"
 #include "game/views/info_message.h"
 #include "game/views/select_date.h"
 
@@ -81,6 +82,8 @@ class Manager : public game::Single<Manager> {
   Select_Date m_select_date;
   Select_Alone m_select_alone;
   InfoMessage m_infoMessage;
+  // The fight view (connected in its own boot stage, which checks its tree).
+  Fight::Main m_fight;
 
  private:
   std::array<eng::Node*, kOverlayCount> m_overlay{};

@@ -24,6 +24,7 @@
 #include "game/endings/ending_info.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
+#include "game/investigation/fight.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
@@ -313,6 +314,34 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/overlay/bubbletalk",
        [](Sweep& s) {
          Views().m_bubbleTalk.Off();
+         s.FreePlay();
+       }},
+      // A fight: the partner's line typed out and the choice words, then the voodoo doll's
+      // question (a doll held through the items' seam).
+      {"fight",
+       [](Sweep& s) {
+         auto* fights = GameData::Fight::Manager::Instance();
+         ASSERT_NE(fights, nullptr);
+         Action::Scene::FightStart(fights->Find("우체통"), nullptr, nullptr);
+         EXPECT_TRUE(s.Until([] { return Views().m_fight.m_select->ActiveInHierarchy(); }, 10));
+       },
+       "MainGame/ingame/views/views/fight/contents",
+       [](Sweep& s) {
+         Views().m_fight.End();
+         s.FreePlay();
+       }},
+      {"fight: the voodoo doll",
+       [](Sweep& s) {
+         GameData::Fight::Hooks::Get().dollHeld = [] { return true; };
+         Action::Scene::FightStart(GameData::Fight::Manager::Instance()->Find("충전기"), nullptr,
+                                   nullptr);
+         EXPECT_TRUE(s.Until([] { return Views().m_fight.m_voodoo.m_quest->ActiveInHierarchy(); },
+                             10));
+       },
+       "MainGame/ingame/views/views/fight/voodoo/question",
+       [](Sweep& s) {
+         GameData::Fight::Hooks::Get().dollHeld = nullptr;
+         Views().m_fight.End();
          s.FreePlay();
        }},
       // The ending panel, then the new ending's picture over the title and the credits.

@@ -15,6 +15,7 @@
 #include "game/day/time_flow.h"
 #include "game/endings/ending_data.h"
 #include "game/evidence/evidence.h"
+#include "game/investigation/fight.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
@@ -115,6 +116,13 @@ Seams AllSeams() {
     s.Struct<GameData::Evidence::Hooks>("Evidence::Hooks", 4);
   }
   {
+    // The fights: the voodoo doll, held and burned, through the items.
+    auto& h = GameData::Fight::Hooks::Get();
+    s.hooks.push_back(Of("Fight::Hooks::dollHeld", h.dollHeld));
+    s.hooks.push_back(Of("Fight::Hooks::burnDoll", h.burnDoll));
+    s.Struct<GameData::Fight::Hooks>("Fight::Hooks", 2);
+  }
+  {
     auto& h = TimeFlow::Hooks::Get();
     s.hooks.push_back(Of("TimeFlow::Hooks::timeLabel", h.timeLabel));
     s.hooks.push_back(Of("TimeFlow::Hooks::dayDisplay", h.dayDisplay));
@@ -201,8 +209,9 @@ const std::set<std::string> kNotBuiltYet = {
     "Touch::Hooks::installItem",        // the items
     "Touch::Hooks::voodooAffected",     // the voodoo doll minigame
     "Player::Hooks::lawyerAdvice",      // the lawyer
-    "Location::Hooks::afternoonFight",  // the fights
     "Location::Hooks::recode",          // the items (tracker, recorder)
+    "Fight::Hooks::dollHeld",           // the items (the voodoo doll)
+    "Fight::Hooks::burnDoll",           // the items (the voodoo doll)
     "Evidence::Hooks::infoBox",         // the found-item box
     "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
