@@ -307,8 +307,7 @@ std::string Number::StateJson() const {
       Shown(m_success_Object) && m_success_text ? Str(m_success_text->text) : std::string("null");
   return "{\"shown\":" + Bool(IsShown()) + ",\"ticking\":" + Bool(m_isStart) + ",\"code\":" + code +
          ",\"input\":" + Str(input) + ",\"timer\":" + std::to_string(m_timer) +
-         ",\"label\":" + Str(LabelText(m_timer_text)) + ",\"result\":" + result +
-         ",\"restart\":" + Bool(Shown(m_reset)) + ",\"success\":" + Bool(m_isSuccess) +
+         ",\"result\":" + result + ",\"restart\":" + Bool(Shown(m_reset)) + ",\"success\":" + Bool(m_isSuccess) +
          ",\"touch\":" + TouchName(m_touch) + "}";
 }
 

@@ -459,6 +459,21 @@ TEST_F(DontmoveTest, WithoutMotionThePointerIsThePhone) {
   }
 }
 
+TEST_F(MiniGameTest, CaughtAtMidnightThePartnerSitsUpThenSleepsOnTheSofa) {
+  TimeFlow::Manager::Instance()->m_situation.m_eState = TimeFlow::Situation::State::midnight;
+  Partner::Manager* partner = Partner::Manager::Instance();
+  Action::Scene::MiniGame_Fail(games->Find("dontmove")->FailText());
+  h.Frames(1);
+  ASSERT_EQ(Holding(), "MiniGame_Fail");
+  EXPECT_EQ(partner->m_location.m_state, Partner::Location::state::bed) << "sitting up in bed";
+  EXPECT_TRUE(Touch::Manager::Instance()->Get("bed", "self")->IsShown());
+  EXPECT_TRUE(Player::Manager::Instance()->m_situation.IsFightToday());
+  ASSERT_TRUE(game_test::Until(h, 20, [&] { return Holding().empty(); }));
+  EXPECT_EQ(partner->m_location.m_state, Partner::Location::state::moringsofa);
+  EXPECT_FALSE(Touch::Manager::Instance()->Get("bed", "self")->IsShown());
+  EXPECT_FALSE(Player::Manager::Instance()->m_anim.IsShow());
+}
+
 // ---- the panel and the switch -------------------------------------------------------------------
 
 TEST_F(MiniGameTest, TheSettingsButtonShowsOnlyUnderTheDeveloperSwitch) {
