@@ -3,8 +3,12 @@
 // lost game (a fight while it was never started, else the partner catches the player), the
 // developer panel and its switch, and a wrong scene stopping the boot.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +142,17 @@ TEST_F(MiniGameTest, NumberLockDealsFourDifferentDigitsAndAShuffledKeypad) {
   EXPECT_EQ(used, std::vector<int>(10, 1));
   EXPECT_EQ(Input(), "****");
   EXPECT_EQ(TimerLabel(), "4") << "the first tick comes at once";
+
+  // A key looks pressed while the finger is on it.
+  const std::string key = kNumber + "/keys/" + std::to_string(code[0]);
+  eng::Node* down = h.GetScene().Root().FindPath(key + "/down");
+  ASSERT_TRUE(h.Press(key));
+  h.Frames(1);
+  EXPECT_TRUE(down->ActiveSelf());
+  ASSERT_TRUE(h.Release(key));
+  h.Frames(1);
+  EXPECT_FALSE(down->ActiveSelf());
+  EXPECT_EQ(Input(), std::to_string(code[0]) + "***");
 }
 
 TEST_F(MiniGameTest, TheRightCodeWhileOneShowsWinsAndKeysAtZeroAreDead) {
@@ -520,6 +535,34 @@ TEST_F(MiniGameTest, UnderTheSwitchThePanelOpensOverClosedSettingsAndActsWhileFr
   EXPECT_EQ(began, std::vector<std::string>{"MiniGameNumber"});
   ASSERT_TRUE(h.Tap(kMenu + "/panel/close"));
   EXPECT_FALSE(menu->IsOpen());
+}
+
+// Headless, `eighteen run --dev-tools` is the switch: the settings' button opens the panel and
+// its number lock; without the flag the button is not there to tap.
+TEST(MiniGameRun, TheRunToolsFlagIsTheDeveloperSwitch) {
+  namespace fs = std::filesystem;
+  const std::string bin = std::string(EIGHTEEN_BUILD_DIR) + "/eighteen";
+  fs::path dir = fs::temp_directory_path() / "eighteen-minigame-run";
+  fs::create_directories(dir);
+  std::ofstream(dir / "panel.txt")
+      << "seconds 12\ntap MainGame/ingame/views/overlay/topbar/config\nframes 2\n"
+         "tap MainGame/ingame/views/views/config/panel/minigame\nframes 2\n"
+         "tap MainGame/ingame/views/views/minigamemenu/panel/number\nframes 2\ndump "
+      << (dir / "a.json").string() << "\n";
+  auto run = [&](const std::string& flags) {
+    return std::system((bin + " run " + flags + " --dev-new-game " + (dir / "panel.txt").string() +
+                        " >/dev/null 2>&1")
+                           .c_str());
+  };
+  EXPECT_NE(run(""), 0) << "a player's game has no minigame button";
+  ASSERT_EQ(run("--dev-tools"), 0);
+  std::ifstream in(dir / "a.json");
+  nlohmann::json game = nlohmann::json::parse(in)["game"];
+  EXPECT_EQ(game["minigame"]["menu"], true);
+  EXPECT_EQ(game["minigame"]["number"]["shown"], true);
+  EXPECT_EQ(game["minigame"]["number"]["touch"], nullptr);
+  EXPECT_EQ(game["minigame"]["number"]["code"].size(), 4u);
+  fs::remove_all(dir);
 }
 
 // ---- a wrong scene ------------------------------------------------------------------------------
