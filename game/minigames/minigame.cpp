@@ -101,7 +101,9 @@ std::string TouchName(const Touch::Data* touch) {
 }
 
 const char* MotionName(eng::MotionState m) {
-  return m == eng::MotionState::Ready ? "ready" : m == eng::MotionState::Waiting ? "waiting" : "absent";
+  return m == eng::MotionState::Ready     ? "ready"
+         : m == eng::MotionState::Waiting ? "waiting"
+                                          : "absent";
 }
 
 std::string LabelText(const eng::Label* l) {
@@ -307,8 +309,8 @@ std::string Number::StateJson() const {
       Shown(m_success_Object) && m_success_text ? Str(m_success_text->text) : std::string("null");
   return "{\"shown\":" + Bool(IsShown()) + ",\"ticking\":" + Bool(m_isStart) + ",\"code\":" + code +
          ",\"input\":" + Str(input) + ",\"timer\":" + std::to_string(m_timer) +
-         ",\"result\":" + result + ",\"restart\":" + Bool(Shown(m_reset)) + ",\"success\":" + Bool(m_isSuccess) +
-         ",\"touch\":" + TouchName(m_touch) + "}";
+         ",\"result\":" + result + ",\"restart\":" + Bool(Shown(m_reset)) +
+         ",\"success\":" + Bool(m_isSuccess) + ",\"touch\":" + TouchName(m_touch) + "}";
 }
 
 // ---- don't move ---------------------------------------------------------------------------------
@@ -590,8 +592,8 @@ std::string Dontmove::StateJson() const {
          "],\"m\":" + Num(m_m) + ",\"state\":" + Str(kStates[state]) +
          ",\"success\":" + Bool(m_isSuccess) + ",\"giveUp\":" + Bool(m_force_failed) +
          ",\"evidence\":" + evidence + ",\"result\":" + result +
-         ",\"hint\":" + Bool(m_hint_text && Shown(&m_hint_text->GetNode())) +
-         ",\"asks\":" + asks + "}";
+         ",\"hint\":" + Bool(m_hint_text && Shown(&m_hint_text->GetNode())) + ",\"asks\":" + asks +
+         "}";
 }
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -624,8 +626,9 @@ bool Manager::Connect(eng::Node& trans, std::string* error) {
   eng::Node* dontmove = trans.Child(2);
   m_voodoodoll = trans.Child(3);
   if (!number || !m_salary || !dontmove || !m_voodoodoll)
-    return Fault(error, PathOf(trans) + " must hold the number lock, salary, don't move and "
-                                        "voodoo doll (children 0 to 3)");
+    return Fault(error, PathOf(trans) +
+                            " must hold the number lock, salary, don't move and "
+                            "voodoo doll (children 0 to 3)");
   return m_number.Connect(*number, error) && m_dontmove.Connect(*dontmove, error);
 }
 

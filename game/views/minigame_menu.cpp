@@ -111,10 +111,10 @@ void s_ui_config_minigame::OnRelease() {
 }
 ENG_SCRIPT(s_ui_config_minigame);
 
-#define EIGHTEEN_MINIGAME_ACTION(NAME, CALL) \
-  void NAME::OnRelease() {                   \
-    if (GameUI::MiniGame* menu = Menu()) menu->CALL();  \
-  }                                          \
+#define EIGHTEEN_MINIGAME_ACTION(NAME, CALL)           \
+  void NAME::OnRelease() {                             \
+    if (GameUI::MiniGame* menu = Menu()) menu->CALL(); \
+  }                                                    \
   ENG_SCRIPT(NAME);
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_number, Number)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_dontmove, Dontmove)

@@ -46,11 +46,11 @@ class s_ui_config_minigame : public eng::Script {
   void OnRelease() override;
 };
 
-#define EIGHTEEN_MINIGAME_BUTTON(NAME)                                 \
-  class NAME : public eng::Script {                                    \
-   public:                                                             \
-    static void Describe(eng::ScriptDesc<NAME>&) {}                    \
-    void OnRelease() override;                                         \
+#define EIGHTEEN_MINIGAME_BUTTON(NAME)              \
+  class NAME : public eng::Script {                 \
+   public:                                          \
+    static void Describe(eng::ScriptDesc<NAME>&) {} \
+    void OnRelease() override;                      \
   };
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_number)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_dontmove)

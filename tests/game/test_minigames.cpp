@@ -3,7 +3,6 @@
 // lost game (a fight while it was never started, else the partner catches the player), the
 // developer panel and its switch, and a wrong scene stopping the boot.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -106,7 +106,9 @@ struct MiniGameTest : ::testing::Test {
   GameData::Evidence::Data* Item(const char* name) {
     return GameData::Evidence::Manager::Instance()->Find(name);
   }
-  Touch::Data* SomeTouchable() { return Touch::Manager::Instance()->m_dic.begin()->second.begin()->second.get(); }
+  Touch::Data* SomeTouchable() {
+    return Touch::Manager::Instance()->m_dic.begin()->second.begin()->second.get();
+  }
   void StartNumber(Touch::Data* touch) {
     Action::Scene::Play_MiniGame_Number(touch);
     h.Frames(1);
@@ -196,8 +198,8 @@ TEST_F(MiniGameTest, AWrongFourthDigitClearsAllFour) {
   while (std::find(wrong.begin(), wrong.end() - 1, wrong[3]) != wrong.end() - 1)
     wrong[3] = (wrong[3] + 1) % 10;
   Type({wrong[0], wrong[1], wrong[2]});
-  EXPECT_EQ(Input(), std::to_string(wrong[0]) + std::to_string(wrong[1]) +
-                         std::to_string(wrong[2]) + "*");
+  EXPECT_EQ(Input(),
+            std::to_string(wrong[0]) + std::to_string(wrong[1]) + std::to_string(wrong[2]) + "*");
   Key(wrong[3]);
   EXPECT_EQ(Input(), "****");
   EXPECT_FALSE(Number().m_isSuccess);
@@ -330,8 +332,11 @@ TEST_F(DontmoveTest, TiltsStirOrWakeTheSleeper) {
     float dx, dy;
     int state;
     bool lost;
-  } cases[] = {{0.04f, 0.03f, 1, false}, {0.06f, 0.05f, 2, true}, {0.02f, -0.02f, 0, false},
-               {-0.03f, -0.03f, 1, false}, {0.0f, 0.12f, 2, true}};
+  } cases[] = {{0.04f, 0.03f, 1, false},
+               {0.06f, 0.05f, 2, true},
+               {0.02f, -0.02f, 0, false},
+               {-0.03f, -0.03f, 1, false},
+               {0.0f, 0.12f, 2, true}};
   for (const Case& c : cases) {
     Tilt(0, 0);
     StartDontmove(nullptr);
@@ -573,8 +578,7 @@ TEST(MiniGameScene, AWrongSceneIsABootErrorNamingTheNode) {
     std::function<void(eng::Node&)> spoil;
     const char* names;
   } cases[] = {
-      {"an eleventh key",
-       [](eng::Node& root) { root.FindPath(kNumber + "/keys")->AddChild("10"); },
+      {"an eleventh key", [](eng::Node& root) { root.FindPath(kNumber + "/keys")->AddChild("10"); },
        "numberlock"},
       {"a key named by a word",
        [](eng::Node& root) {
