@@ -8,8 +8,10 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/day/time_flow.h"
+#include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
 #include "game/touch/touch.h"
+#include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 
@@ -116,6 +118,15 @@ std::string HistoryState() {
   return "{\"number\":" + std::to_string(p->m_history.m_number) + ",\"queues\":" + queues + "]}";
 }
 
+// The minigames: the developer panel, the number lock and "don't move".
+std::string MiniGameState() {
+  MiniGame::Manager* games = MiniGame::Manager::Instance();
+  GameUI::MiniGame* menu = GameUI::MiniGame::Instance();
+  if (!games) return "null";
+  std::string inner = games->StateJson();  // {"number":…,"dontmove":…}
+  return "{\"menu\":" + Bool(menu && menu->IsOpen()) + "," + inner.substr(1);
+}
+
 }  // namespace
 
 void PublishState(eng::Scene& scene) {
@@ -134,6 +145,7 @@ void PublishState(eng::Scene& scene) {
   scene.Publish("views", [] {
     return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->ViewsJson() : "null";
   });
+  scene.Publish("minigame", MiniGameState);
   scene.Publish("bubble", [] {
     return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->BubbleJson() : "null";
   });

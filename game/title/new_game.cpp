@@ -18,6 +18,7 @@
 #include "game/evidence/evidence.h"
 #include "game/flow/updater.h"
 #include "game/investigation/fight.h"
+#include "game/minigames/minigame.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
@@ -37,6 +38,7 @@
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
+#include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 #include "game/views/widgets.h"
@@ -497,6 +499,16 @@ std::vector<WireStep> WireSteps() {
        [](eng::Node& root, std::string* error) { return GameUI::WireConfig(root, error); });
   step("sound",
        [](eng::Node& root, std::string* error) { return Sound::WireIntoGame(root, error); });
+  // The minigames: their rows, their panels on the minigame root (a wrong scene stops the boot
+  // with the node it lacks), then their data, after the touchables and the fights.
+  step("minigames", [](eng::Node& root, std::string* error) {
+    eng::Node* games = Need(root, "MainGame/minigames", error);
+    if (!games) return false;
+    auto& minigames = MiniGame::Manager::CreateInstance();
+    if (!minigames.LoadXml(error) || !minigames.Connect(*games, error)) return false;
+    minigames.InitData();
+    return GameUI::WireMiniGameMenu(root, error);
+  });
   step("screen", [](eng::Node& root, std::string*) {
     // The playfield fitted to the screen, then the fixed texts in the display language.
     eng::Engine& engine = eng::Engine::Current();

@@ -1110,6 +1110,56 @@ async function main() {
         rmSync(deskProfile, {recursive: true, force: true});
       }
     });
+    // The developer switch: "?devtools=1" shows the settings' minigame button and its panel;
+    // without it the button stays hidden (the minigames' piece).
+    const toolsProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let tools = null;
+    try {
+      await test('the developer switch shows the minigame panel only with ?devtools=1', async () => {
+        tools = await chromium.launchPersistentContext(toolsProfile, {
+          executablePath: chromiumPath,
+          headless: true,
+          viewport: {width: 844, height: 390},
+          deviceScaleFactor: 2,
+          args: CHROMIUM_ARGS,
+        });
+        const page = tools.pages()[0] || (await tools.newPage());
+        const toolsProblems = watch(page);
+        const click = async (path) => {
+          const n = await query(page, path);
+          check(n && n.active && n.screen, path + ' is not on screen');
+          await page.mouse.click(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+          await page.waitForTimeout(400);
+        };
+        const V = 'MainGame/ingame/views/views/';
+        for (const on of [false, true]) {
+          await page.goto(url + '?dev=newgame' + (on ? '&devtools=1' : ''));
+          await waitForGame(page);
+          await page.waitForFunction(
+              () => window.eighteen.query('MainGame/ingame/views/overlay/topbar/config').active,
+              null, {timeout: 20000});
+          // The settings open once the first morning's opening lets the top bar's button act.
+          for (let i = 0; i < 40 && !(await query(page, V + 'config')).active; i++) {
+            await click('MainGame/ingame/views/overlay/topbar/config');
+            await page.waitForTimeout(300);
+          }
+          check((await query(page, V + 'config')).active, 'the settings did not open');
+          const button = await query(page, V + 'config/panel/minigame');
+          check(button.found && button.active === on,
+                'the minigame button is ' + (button.active ? 'shown' : 'hidden') +
+                    (on ? ' with' : ' without') + ' ?devtools=1');
+          if (on) {
+            await click(V + 'config/panel/minigame');
+            check((await query(page, V + 'minigamemenu')).active, 'the minigame panel did not open');
+            check(!(await query(page, V + 'config')).active, 'the settings did not close first');
+          }
+        }
+        check(toolsProblems.length === 0, toolsProblems.join('; '));
+      });
+    } finally {
+      if (tools) await tools.close().catch(() => {});
+      rmSync(toolsProfile, {recursive: true, force: true});
+    }
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);

@@ -32,7 +32,9 @@
 #include "game/queue/step_queue.h"
 #include "game/title/boot.h"
 #include "game/title/main_page.h"
+#include "game/minigames/minigame.h"
 #include "game/views/config.h"
+#include "game/views/minigame_menu.h"
 #include "game/views/explain.h"
 #include "game/views/view_manager.h"
 #include "tests/game/game_fixture.h"
@@ -342,6 +344,32 @@ std::vector<View> PlayViews() {
        [](Sweep& s) {
          GameData::Fight::Hooks::Get().dollHeld = nullptr;
          Views().m_fight.End();
+         s.FreePlay();
+       }},
+      // The minigames: the developer panel, the number lock, "don't move" with the pointer's hint.
+      {"minigame panel", [](Sweep&) { GameUI::MiniGame::Instance()->On(); },
+       "MainGame/ingame/views/views/minigamemenu/panel",
+       [](Sweep&) { GameUI::MiniGame::Instance()->Off(); }},
+      {"number lock", [](Sweep&) { Action::Scene::Play_MiniGame_Number(nullptr); },
+       "MainGame/minigames/numberlock",
+       [](Sweep& s) {
+         s.h.Seconds(5.5f);
+         s.Look("number lock's result");
+         s.h.Seconds(2.5f);
+         s.FreePlay();
+       }},
+      {"don't move",
+       [](Sweep& s) {
+         s.h.Device().motion = eng::MotionState::Absent;
+         Action::Scene::Play_MiniGame_DontMove(nullptr);
+       },
+       "MainGame/minigames/dontmove/hint",
+       [](Sweep& s) {
+         s.h.Tap("MainGame/minigames/dontmove/giveup");
+         s.h.Frames(2);
+         s.Look("don't move's result");
+         s.h.Seconds(1.5f);
+         s.h.Device().motion = eng::MotionState::Ready;
          s.FreePlay();
        }},
       // The ending panel, then the new ending's picture over the title and the credits.

@@ -53,7 +53,9 @@ const char* const kCodeKeys[] = {
     "cloud_err_request_timeout", "cloud_err_request_internal", "cloud_err_request_auth",
     "cloud_err_request_input", "cloud_err_save_timeout", "cloud_err_save_internal",
     "cloud_err_save_auth", "cloud_err_save_input", "cloud_err_read_timeout",
-    "cloud_err_read_internal", "cloud_err_read_auth", "cloud_err_read_input", "cloud_err_read"};
+    "cloud_err_read_internal", "cloud_err_read_auth", "cloud_err_read_input", "cloud_err_read",
+    // the minigames: "don't move" played with the pointer
+    "minigame_dontmove_pointer"};
 
 // Format texts and the highest argument index each is given.
 const std::map<std::string, int, std::less<>> kFormatKeys = {

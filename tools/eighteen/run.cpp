@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/script.h"
 #include "game/core/world.h"
+#include "game/devtools/dev_switch.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
 
@@ -194,10 +195,11 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
 namespace {
 void Usage() {
   std::cerr << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
-               "                    [--offline] [--assets DIR] [--scene FILE] [--game | "
+               "                    [--offline] [--assets DIR] [--scene FILE] [--dev-tools] [--game | "
                "--dev-new-game] SCRIPT\n"
                "SCRIPT is a file of commands, or - for standard input.\n"
                "--dev-new-game boots the game's scene and starts a new game on the first morning.\n"
+               "--dev-tools shows the developer aids (the settings' minigame panel).\n"
                "--game boots the game itself: start-up page, then the title.\n";
 }
 }  // namespace
@@ -231,6 +233,8 @@ int RunMain(const std::vector<std::string>& args) {
       dev_new_game = true;
       opt.assets_dir = std::string(EIGHTEEN_SOURCE_DIR) + "/assets";
       opt.scene = "scene/main.scene.xml";
+    } else if (a == "--dev-tools") {
+      DevTools::Switch::SetTools(true);  // the developer aids (the minigame panel) show
     } else if (a == "--seed" && value(v)) {
       auto n = eng::text::ParseInt64(v);
       if (!n || *n < 0) return std::cerr << "eighteen run: --seed takes a whole number\n", 2;
