@@ -33,6 +33,7 @@
 #include "game/title/new_game.h"
 #include "game/touch/touch.h"
 #include "game/views/config.h"
+#include "game/views/view_manager.h"
 #include "game/views/minigame_menu.h"
 #include "tests/game/game_fixture.h"
 
@@ -93,9 +94,10 @@ struct MiniGameTest : ::testing::Test {
   bool UntilLabel(const std::string& label) {
     return game_test::Until(h, 8, [&] { return TimerLabel() == label; });
   }
-  // A fight script of `situation` for the minigames to find; the fights' own table lands apart.
+  // The fight script of `situation` the minigames find: the table's own, or a bare one.
   GameData::Fight::Data* AddFight(const std::string& situation) {
     auto& fights = GameData::Fight::Manager::CreateInstance();
+    if (GameData::Fight::Data* table = fights.Find(situation)) return table;
     auto d = std::make_unique<GameData::Fight::Data>();
     d->m_situation = situation;
     GameData::Fight::Data* raw = d.get();
@@ -253,6 +255,7 @@ TEST_F(MiniGameTest, ALossFailsTheItemThenFightsOnceThenTheCatch) {
   EXPECT_TRUE(Item("date")->IsFail()) << "the chance is spent before the quarrel";
   ASSERT_EQ(fightsStarted.size(), 1u);
   EXPECT_EQ(fightsStarted[0], fight);
+  GameUI::Manager::Instance()->m_fight.End();  // the quarrel is not played out here
   queue->InitInfo();
 
   // The fight has been started in this game: the next loss ends in the partner's catch, by day.
@@ -269,6 +272,8 @@ TEST_F(MiniGameTest, ALossFailsTheItemThenFightsOnceThenTheCatch) {
 }
 
 TEST_F(MiniGameTest, WithoutAFightTableALossIsCaught) {
+  GameData::Fight::Manager::Instance()->m_dic.erase("컴퓨터");
+  games->InitData();
   PlayNumber(SomeTouchable(), false);
   EXPECT_TRUE(fightsStarted.empty());
   EXPECT_NE(std::find(began.begin(), began.end(), "MiniGame_Fail"), began.end());
@@ -429,6 +434,7 @@ TEST_F(DontmoveTest, ALossStartsTheFightOfTheAffection) {
     ASSERT_EQ(fightsStarted.size(), 1u) << c.affection;
     EXPECT_EQ(fightsStarted[0], c.fight) << c.affection;
     EXPECT_FALSE(Item("pic2")->IsGet()) << "a don't-move loss does not fail the item";
+    GameUI::Manager::Instance()->m_fight.End();  // the quarrel is not played out here
     queue->InitInfo();
   }
 }
