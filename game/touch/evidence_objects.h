@@ -164,14 +164,14 @@ class ClothTicket : public Pair {
   Item*& receipt = m_second;
 
  private:
-  bool m_forMan;  // the pocket a player of this sex searches
+  bool m_forMan;  // searched by a player of this sex; the other sex's jacket is not there
 };
-// The ticket in a pocket of the woman's clothes: what a man player finds.
+// The ticket in a pocket of the man's jacket: what a woman player finds.
 class MTicket : public ClothTicket {
  public:
   MTicket() : ClothTicket(false) {}
 };
-// The ticket in a pocket of the man's clothes: what a woman player finds.
+// The ticket in a pocket of the woman's jacket: what a man player finds.
 class WTicket : public ClothTicket {
  public:
   WTicket() : ClothTicket(true) {}
