@@ -92,6 +92,8 @@ void Base::Connect(eng::Node& object) {
   m_ori_sprite = m_renderer ? m_renderer->picture : nullptr;
   if (Manager* touches = Manager::Instance()) touches->AddEvidence(*this);
   m_scale = m_scale_ori = object.LocalScale();
+  // Hidden until its place lays it out: what Create decides, not the scene's default.
+  object.SetActive(false);
 }
 
 void Base::Show(bool isActive) {
@@ -119,7 +121,7 @@ void Base::Create() {
 }
 
 bool Base::IsTouch() {
-  return Data::IsTouch() && !UnderWall();
+  return !m_mark && Data::IsTouch() && !UnderWall();
 }
 
 bool Base::UnderWall() const {
@@ -131,7 +133,8 @@ bool Base::UnderWall() const {
     auto* wall = dynamic_cast<Wall*>(t);
     eng::Node* image = wall ? wall->m_image : nullptr;
     auto* sprite = image ? image->Get<eng::Sprite>() : nullptr;
-    if (!sprite || !sprite->picture || !image->ActiveSelf()) continue;
+    // Up: laid out or sliding in (its stored code 1); a wall sliding away is down at once.
+    if (!sprite || !sprite->picture || wall->Code() != 1) continue;
     float centre = image->Position().x;
     float half = sprite->WorldSize().x * 0.5f;
     if (x > centre - half && x < centre + half) return true;

@@ -46,8 +46,8 @@ class Base : public Data {
   // The collected-mark rule: a settled item shows the mark whatever isActive says.
   void Show(bool isActive) override;
   void Create() override;
-  // The default rule, and not while a wall of the place stands in front of the object (the house
-  // front drawn over the room while the player is outside).
+  // The default rule; never as a collected mark, nor while a wall of the place stands in front of
+  // the object (the house front drawn over the room while the player is outside).
   bool IsTouch() override;
   // True when the object's item is settled (found or lost).
   virtual bool CheckEvidence();

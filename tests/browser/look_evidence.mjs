@@ -50,7 +50,9 @@ const snap = async (name) => {
 const sights = [
   {name: 'morning-post', when: async (d) => d === 1, node: P + 'morningliving/post'},
   {name: 'evening-computer-bin', when: async (d) => d === 1, node: P + 'eveningliving/computer'},
-  {name: 'evening-ticket', when: async (d) => d === 1, node: P + 'eveningliving/wticket'},
+  // The ticket hangs behind the house front: looked at once the player is inside.
+  {name: 'evening-ticket', node: P + 'eveningliving/wticket',
+   when: async (d) => d === 1 && !(await q(P + 'eveningliving/wallin/image')).active},
   {name: 'night-phone', when: async () => (await q(P + 'bed/phone/light')).active, node: P + 'bed/phone'},
   {name: 'late-handprint', when: async (d) => d >= lateDay, node: P + 'eveningliving/handprint_r'},
   {name: 'late-skin-charger', when: async (d) => d >= lateDay, node: P + 'eveningliving/skin'},

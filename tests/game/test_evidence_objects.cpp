@@ -248,6 +248,7 @@ TEST_F(EvidenceObjectsTest, CollectedMarksKeepTheirScaleAndComeBackAsTheObject) 
   Item("charger").m_state = State::get;
   charger.Show(false);  // a settled item leaves the mark whatever is asked
   EXPECT_TRUE(Active(charger));
+  EXPECT_FALSE(charger.IsTouch());
   EXPECT_FLOAT_EQ(charger.gameObject()->LocalScale().x, 0.6f);
   EXPECT_FLOAT_EQ(charger.gameObject()->LocalScale().y, 0.6f);
   // A new game: the item open again, the object its own picture, scale and touch area.
