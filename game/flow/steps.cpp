@@ -330,7 +330,10 @@ void EndingPlayer::Do() {
     p->FigureOff();
     p->m_location.OffPhone();
   }
-  ShowTouch("bed", "hair", false);
+  // The hair goes for good, even as a collected mark: switched off directly, not by its Show.
+  if (Touch::Manager* touch = Touch::Manager::Instance())
+    if (Touch::Data* hair = touch->Get("bed", "hair"))
+      if (hair->gameObject()) hair->gameObject()->SetActive(false);
   if (TimeFlow::Manager* f = TheFlow()) f->m_scenMover.MoveToPlayerEnding();
   Ending::OpenClosingCircle();
   isWait = true;  // the closing circle releases it, then asks for the ending

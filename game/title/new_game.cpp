@@ -35,6 +35,7 @@
 #include "game/title/title_store.h"
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
+#include "game/touch/evidence_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
@@ -485,6 +486,11 @@ std::vector<WireStep> WireSteps() {
     flow.Connect(*updater);
     flow.InitData();
     return true;
+  });
+  // The evidence objects: their items (a key the ledger lacks stops the boot) and their fights,
+  // bound once the ledger and the fights are loaded, whichever stage the places came in.
+  step("evidence objects", [](eng::Node&, std::string* error) {
+    return Touch::Evidence::BindAll(error);
   });
   step("seams", [](eng::Node& root, std::string*) {
     WireSeams();

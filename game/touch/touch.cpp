@@ -15,6 +15,7 @@
 #include "game/queue/step_queue.h"
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
+#include "game/touch/evidence_objects.h"
 
 namespace Touch {
 
@@ -182,11 +183,23 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
   if (name == "wallin") return std::make_unique<WallIn>();
   if (name == "wallout") return std::make_unique<WallOut>();
   if (name == "work_wall") return std::make_unique<WorkWall>();
-  // The evidence objects ("charger", "tbag", "mticket", "wticket", "computer", "hair",
-  // "handprint", "handprint_r", "phone", "post", "recorder", "skin", "trashcan"), the people
-  // ("cafeowner", "fortuneteller", "lawyer", "lawyeroffice", "r_mer", "t_mer", "manager"), the
-  // betrayal scenes ("b_cafe", "b_res") and "recollect" get their own classes with the pieces
-  // that give them behaviour; until then they are plain touchables, like every other name.
+  if (name == "charger") return std::make_unique<Evidence::Charger>();
+  if (name == "tbag") return std::make_unique<Evidence::TrackerBag>();
+  if (name == "mticket") return std::make_unique<Evidence::MTicket>();
+  if (name == "wticket") return std::make_unique<Evidence::WTicket>();
+  if (name == "computer") return std::make_unique<Evidence::Computer>();
+  if (name == "hair") return std::make_unique<Evidence::Hair>();
+  if (name == "handprint") return std::make_unique<Evidence::Handprint>();
+  if (name == "handprint_r") return std::make_unique<Evidence::Handprint_r>();
+  if (name == "phone") return std::make_unique<Evidence::Phone>();
+  if (name == "post") return std::make_unique<Evidence::Post>();
+  if (name == "recorder") return std::make_unique<Evidence::Recorder>();
+  if (name == "skin") return std::make_unique<Evidence::Skin>();
+  if (name == "trashcan") return std::make_unique<Evidence::TrashCan>();
+  // The people ("cafeowner", "fortuneteller", "lawyer", "lawyeroffice", "r_mer", "t_mer",
+  // "manager"), the betrayal scenes ("b_cafe", "b_res") and "recollect" get their own classes
+  // with the pieces that give them behaviour; until then they are plain touchables, like every
+  // other name.
   return std::make_unique<Data>();
 }
 
@@ -282,7 +295,7 @@ std::string Manager::StateJson() const {
       first = false;
       out << '"' << d->m_name << "\":{\"shown\":" << (d->IsShown() ? "true" : "false")
           << ",\"touched\":" << (d->m_isTouched ? "true" : "false") << ",\"code\":" << d->Code()
-          << '}';
+          << d->StateFields() << '}';
     }
     out << '}';
   }

@@ -43,6 +43,8 @@ class Data {
   virtual void Do();
   // Whether the thing can be seen now (for dumps and tests).
   virtual bool IsShown() const;
+  // Further fields of this kind for the dump, each starting with a comma; raw fields only.
+  virtual std::string StateFields() const { return {}; }
 
   void ConnectSave(std::shared_ptr<Save::TouchElem> save);
   void SetName(const TextData::Touch::Elem& row);
@@ -187,7 +189,8 @@ class Manager : public game::Single<Manager> {
   void AddEvidence(Data& evidence) { m_Evidence.push_back(&evidence); }
   void AddInitText(Role::SignText& person) { m_init_text.push_back(&person); }
 
-  // Per place, per object: {"shown":bool,"touched":bool,"code":int}.
+  // Per place, per object: {"shown":bool,"touched":bool,"code":int}, and for evidence objects
+  // "mark":bool (the phone instead "lit":bool, "select":item key or null).
   std::string StateJson() const;
 
   std::map<std::string, const TextData::Touch::Elem*, std::less<>> m_xmlData;

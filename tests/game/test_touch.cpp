@@ -21,6 +21,7 @@
 #include "game/title/new_game.h"
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
+#include "game/touch/evidence_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/widgets.h"
 #include "game/world/place.h"
@@ -193,6 +194,14 @@ TEST_F(TouchTest, EveryFixedKeyExistsWithTheClassItsNameSelects) {
                                                                  {"eveningliving", "partner"},
                                                                  {"eveningliving", "bag"},
                                                                  {"eveningliving", "consent"},
+                                                                 {"eveningliving", "charger"},
+                                                                 {"eveningliving", "trashcan"},
+                                                                 {"eveningliving", "computer"},
+                                                                 {"eveningliving", "mticket"},
+                                                                 {"eveningliving", "wticket"},
+                                                                 {"eveningliving", "handprint_r"},
+                                                                 {"eveningliving", "skin"},
+                                                                 {"morningliving", "post"},
                                                                  {"morningliving", "wallout"},
                                                                  {"morningliving", "partner"},
                                                                  {"startbed", "tutorial"}};
@@ -209,8 +218,9 @@ TEST_F(TouchTest, EveryFixedKeyExistsWithTheClassItsNameSelects) {
   EXPECT_NE(touch->GetAs<Touch::WorkWall>("inwork", "work_wall"), nullptr);
   EXPECT_NE(touch->GetAs<Touch::PartnerDummy>("bed", "partner"), nullptr);
   EXPECT_NE(touch->GetAs<Touch::Thinking::Consent>("eveningliving", "consent"), nullptr);
+  EXPECT_EQ(typeid(*touch->Get("bed", "phone")), typeid(Touch::Evidence::Phone));
   // Kinds that come later are plain touchables for now.
-  EXPECT_EQ(typeid(*touch->Get("bed", "phone")), typeid(Touch::Data));
+  EXPECT_EQ(typeid(*touch->Get("inwork", "manager")), typeid(Touch::Data));
   EXPECT_EQ(touch->m_infos.m_dic.at("partner").m_list.size(), 4u);
   EXPECT_EQ(touch->m_event.m_date.size(), 4u);
 }
