@@ -1,0 +1,227 @@
+// The evidence objects played as a player plays them, headless, from a new game: an object is
+// pressed only on a frame where it is in view, shown, untouched and not a mark, with the queue
+// idle and the player free; fights are answered by tapping the word of the answer whose outcome
+// marker the test wants, while that word shows; the number lock is typed from its code labels on
+// its keys; "don't move" is read from the sensor or the pointer. Each run ends with the queue
+// empty, the player free and no fault in the log.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/app/harness.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless.h"
+#include "engine/scene/components.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "game/characters/partner.h"
+#include "game/characters/player.h"
+#include "game/core/world.h"
+#include "game/day/time_flow.h"
+#include "game/evidence/evidence.h"
+#include "game/flow/steps.h"
+#include "game/investigation/fight.h"
+#include "game/minigames/minigame.h"
+#include "game/persistence/save_manager.h"
+#include "game/queue/step_queue.h"
+#include "game/title/new_game.h"
+#include "game/touch/evidence_objects.h"
+#include "game/touch/touch.h"
+#include "game/views/view_manager.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using State = GameData::Evidence::Data::state;
+constexpr const char* kPlaces = "MainGame/ingame/places/";
+constexpr const char* kFight = "MainGame/ingame/views/views/fight/contents/select/";
+constexpr const char* kKeys = "MainGame/minigames/numberlock/keys/";
+
+struct EvidencePlay : ::testing::Test {
+  eng::Harness h{game_test::GameScene()};
+  game::World world;
+  Action::Manager* queue = nullptr;
+  TimeFlow::Manager* flow = nullptr;
+  Player::Manager* player = nullptr;
+  GameData::Fight::Manager* fights = nullptr;
+  GameUI::Fight::Main* view = nullptr;
+  MiniGame::Manager* games = nullptr;
+  std::vector<std::string> kinds;               // every step kind begun, in order
+  std::vector<std::string> situations;          // every fight started, by its situation
+  int want = -1;                                // the outcome marker the fight answers go for
+  std::vector<int> picked;                      // the markers of the answers taken
+  int alone = 0;                                // the weekend choice: 0 at home, 1 outside
+  std::string closing;                          // the closing thought of the last fight
+
+  void SetUp() override {
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    std::string error;
+    ASSERT_TRUE(game::WireGame(&error)) << error;
+    game::StartNewGame(true, "");
+    queue = Action::Manager::Instance();
+    flow = TimeFlow::Manager::Instance();
+    player = Player::Manager::Instance();
+    fights = GameData::Fight::Manager::Instance();
+    view = &GameUI::Manager::Instance()->m_fight;
+    games = MiniGame::Manager::Instance();
+    ASSERT_NE(games, nullptr);
+    queue->SetObserver([this](const Action::iData& s) {
+      kinds.push_back(s.KindName());
+      if (auto* f = dynamic_cast<const Action::Helper::StartFight*>(&s))
+        situations.push_back(f->manager ? f->manager->m_situation : "(none)");
+    });
+    eng::Log::SetEcho(false);
+    eng::Log::Clear();
+  }
+  void TearDown() override { eng::Log::SetEcho(true); }
+
+  // ---- what the world shows ---------------------------------------------------------------------
+  int Day() const { return flow->m_situation.m_current_Day; }
+  bool Midnight() const { return flow->m_situation.m_eState == TimeFlow::Situation::State::midnight; }
+  GameData::Evidence::Data& Item(const char* key) {
+    return *GameData::Evidence::Manager::Instance()->Find(key);
+  }
+  template <class T = Touch::Evidence::Base>
+  T* Obj(const char* place, const char* name) {
+    return Touch::Manager::Instance()->GetAs<T>(place, name);
+  }
+  eng::Node* Node(const std::string& path) { return h.GetScene().Root().FindPath(path); }
+  nlohmann::json Dump(const std::string& key) {
+    return nlohmann::json::parse(h.GetScene().Published().at(key)());
+  }
+  bool Idle() const { return queue->Current() == nullptr && !queue->isWait(); }
+  bool Free() const { return player->m_situation.IsMove(); }
+  bool InView(eng::Node* n) const {
+    return n && n->ActiveInHierarchy() && n->Position().x > -7 && n->Position().x < 7;
+  }
+  // A press on this frame is one a player could make: the object in view, shown, untouched, not
+  // a mark, the queue idle and the player free (the phone: lit, at midnight).
+  bool Pressable(const char* place, const char* name) {
+    Touch::Evidence::Base* o = Obj(place, name);
+    if (!o || !InView(Node(std::string(kPlaces) + place + "/" + name))) return false;
+    if (!o->IsShown() || o->m_isTouched || o->IsMark() || !Idle()) return false;
+    if (auto* phone = dynamic_cast<Touch::Evidence::Phone*>(o)) return phone->IsTouch();
+    return Free() && o->IsTouch();
+  }
+
+  // ---- a player's frame -------------------------------------------------------------------------
+  // The answers a player gives whatever the scenario: messages are read, the weekend is spent
+  // alone, and a fight's word is tapped while it shows.
+  void Frame() {
+    const Action::iData* c = queue->Current();
+    std::string kind = c ? c->KindName() : "";
+    if (kind == "InfoMessage" && c->isWait) h.Tap("MainGame/ingame/views/views/infomessage");
+    if (kind == "SelectWeek" && c->isWait) {
+      h.Tap("MainGame/ingame/views/views/selectdate/panel/alone/" + std::to_string(alone));
+    }
+    if (kind == "FightSelect" && c->isWait && view->m_action) AnswerFight();
+    if (kind == "EndFight" && c->isWait) {
+      nlohmann::json b = Dump("bubble");
+      if (b.is_object() && b.contains("text") && b["text"].is_string() && b["text"] != "")
+        closing = b["text"];
+    }
+    h.Frames(1);
+  }
+  // Taps the word of the answer whose marker is `want`; one without a marker when neither is;
+  // never the answer with the other marker while there is a choice.
+  void AnswerFight() {
+    const auto& a = view->m_action->m_a;
+    const auto& b = view->m_action->m_b;
+    auto score = [&](int m) { return m == want ? 2 : m == -1 ? 1 : 0; };
+    bool first = score(a.m_getEvi) >= score(b.m_getEvi);
+    std::string button;
+    if (view->m_bubble == (first ? 0 : 2)) button = std::to_string(view->m_bubble) + "/button";
+    if (view->m_bubble == 1) button = first ? "1/buttonright" : "1/buttonleft";
+    if (button.empty()) return;
+    eng::Node* n = Node(kFight + button);
+    if (!n || !n->ActiveInHierarchy()) return;
+    int before = int(picked.size());
+    h.PressAt(n->Position());
+    h.Frames(1);
+    h.ReleaseAt(n->Position());
+    if (!queue->CheckCurrent(Action::Kind::FightSelect) || before == int(picked.size()))
+      picked.push_back(first ? a.m_getEvi : b.m_getEvi);
+  }
+  // Plays on until `done`, at most `seconds` of game time; whether it came.
+  bool Run(float seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < int(seconds / h.Dt()); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  // Plays on until the object can be pressed, then presses it.
+  bool Press(const char* place, const char* name, float seconds = 600) {
+    if (!Run(seconds, [&] { return Pressable(place, name); })) return false;
+    return h.Tap(std::string(kPlaces) + place + "/" + name);
+  }
+  bool UntilDay(int day) {
+    return Run(60 * 60, [&] { return Day() >= day && !Midnight() && Idle(); });
+  }
+  // Plays on until everything a press started has ended: the queue empty and the player free.
+  bool Settle(float seconds = 120) {
+    return Run(seconds, [&] { return Idle() && Free() && !view->IsOpen(); });
+  }
+  // The log holds no fault: no error, no missing text, no script the fight table could not read.
+  void ExpectCleanLog() {
+    for (const std::string& line : eng::Log::Lines()) {
+      for (const char* bad : {"rror", "exception", "cannot", "no text for", "no fight named",
+                              "여길들어오나", "에러러러라닫", "phone code"})
+        EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
+  }
+  int Count(const std::string& k) const {
+    int n = 0;
+    for (const std::string& s : kinds) n += s == k;
+    return n;
+  }
+  // The evening of the current day in the living room, queue idle.
+  bool UntilEvening() {
+    return Run(600, [&] {
+      return flow->m_situation.m_eState == TimeFlow::Situation::State::evening && Idle() && Free();
+    });
+  }
+  // The number lock's code as its labels show it.
+  std::vector<int> CodeLabels() {
+    std::vector<int> code;
+    for (eng::Label* l : games->m_number.m_password_text) code.push_back(std::stoi(l->text));
+    return code;
+  }
+  void TypeCode() {
+    for (int d : CodeLabels()) ASSERT_TRUE(h.Tap(kKeys + std::to_string(d)));
+  }
+};
+
+// ---- 1. the mailbox ---------------------------------------------------------------------------
+
+TEST_F(EvidencePlay, TheMailboxGivesInTheMorningAndItsQuarrelPlaysThatEvening) {
+  ASSERT_TRUE(Press("morningliving", "post")) << queue->StateJson();
+  auto* post = Obj<Touch::Evidence::Post>("morningliving", "post");
+  h.Frames(1);
+  // The item is found at once: its box, then the thought.
+  ASSERT_TRUE(Run(10, [&] { return Count("Thinking") > 0; }));
+  EXPECT_TRUE(post->m_isTouched);
+  int found = 0;
+  for (const char* k : {"card", "bills"}) found += Item(k).m_state == State::newGet;
+  EXPECT_EQ(found, 1);
+  EXPECT_TRUE(player->m_situation.m_afternoon_fight);
+  // That evening in the living room the quarrel plays through by taps on the words.
+  want = -1;
+  ASSERT_TRUE(Run(900, [&] { return !situations.empty(); })) << queue->StateJson();
+  EXPECT_EQ(situations, std::vector<std::string>{"우체통"});
+  EXPECT_FALSE(player->m_situation.m_afternoon_fight);
+  ASSERT_TRUE(Run(120, [&] { return Count("EndFight") > 0; })) << queue->StateJson();
+  EXPECT_EQ(picked.size(), 2u);
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_FALSE(closing.empty()) << "the closing thought";
+  nlohmann::json f = Dump("fight");
+  EXPECT_EQ(f["open"], false) << f;
+  EXPECT_EQ(f["phase"], "none") << f;
+  EXPECT_EQ(f["counts"]["우체통"], 1) << f;
+  ExpectCleanLog();
+}
+
+}  // namespace
