@@ -286,12 +286,14 @@ void Number::End() {
       Evidence(ledger && ledger->StateOf("date") == 0 ? "date" : "air");
   if (m_isSuccess) {
     if (item) item->Get(true);
+    touch->Show(false);  // the computer's collected mark once both items are settled
     return;
   }
   // The chance is spent before the quarrel: the fight cannot win the item back.
   if (item) item->Fail(false, false);
   if (!m_fight) m_fight = Manager::FindFight("컴퓨터");
   FightOrCaught(m_fight, item, touch, m_data);
+  touch->Show(false);
 }
 
 bool Number::IsShown() const {

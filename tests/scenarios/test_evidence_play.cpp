@@ -6,6 +6,7 @@
 // empty, the player free and no fault in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -54,6 +55,7 @@ struct EvidencePlay : ::testing::Test {
   int want = -1;                                // the outcome marker the fight answers go for
   std::vector<int> picked;                      // the markers of the answers taken
   int alone = 0;                                // the weekend choice: 0 at home, 1 outside
+  int expectAffection = 0;                      // the affection the answers taken should leave
   std::string closing;                          // the closing thought of the last fight
 
   void SetUp() override {
@@ -143,7 +145,10 @@ struct EvidencePlay : ::testing::Test {
     h.Frames(1);
     h.ReleaseAt(n->Position());
     if (!queue->CheckCurrent(Action::Kind::FightSelect) || before == int(picked.size()))
+    {
       picked.push_back(first ? a.m_getEvi : b.m_getEvi);
+      expectAffection = std::clamp(expectAffection + (first ? a : b).Affection(), 0, 100);
+    }
   }
   // Plays on until `done`, at most `seconds` of game time; whether it came.
   bool Run(float seconds, const std::function<bool()>& done) {
@@ -221,6 +226,83 @@ TEST_F(EvidencePlay, TheMailboxGivesInTheMorningAndItsQuarrelPlaysThatEvening) {
   EXPECT_EQ(f["open"], false) << f;
   EXPECT_EQ(f["phase"], "none") << f;
   EXPECT_EQ(f["counts"]["우체통"], 1) << f;
+  ExpectCleanLog();
+}
+
+// ---- 2. the bin --------------------------------------------------------------------------------
+
+// Won with the answers marked "o", lost with those marked "x": the gift is found or lost, the bin
+// stays as its mark, and the answers moved the affection.
+struct BinFight : EvidencePlay, ::testing::WithParamInterface<int> {};
+
+TEST_P(BinFight, IsWonOrLostByTheMarkedAnswers) {
+  const int outcome = GetParam();
+  want = outcome;
+  ASSERT_TRUE(Press("eveningliving", "trashcan")) << queue->StateJson();
+  expectAffection = player->Affection();
+  ASSERT_TRUE(Run(60, [&] { return Count("EndFight") > 0; })) << queue->StateJson();
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(situations, std::vector<std::string>{"쓰레기통"});
+  ASSERT_FALSE(picked.empty());
+  EXPECT_EQ(picked.back(), outcome);
+  EXPECT_EQ(Item("gift").m_state, outcome ? State::newGet : State::fail);
+  auto* bin = Obj("eveningliving", "trashcan");
+  EXPECT_TRUE(bin->IsMark());
+  EXPECT_TRUE(bin->IsShown());
+  EXPECT_FALSE(bin->IsTouch());
+  EXPECT_EQ(player->Affection(), expectAffection);
+  EXPECT_EQ(closing.empty(), outcome == 1) << "a lost fight closes with a thought";
+  if (outcome == 0) EXPECT_EQ(Count("InfoMessage"), 1) << "the lost item's message";
+  EXPECT_FALSE(Dump("fight")["open"].get<bool>());
+  ExpectCleanLog();
+}
+INSTANTIATE_TEST_SUITE_P(EvidencePlay, BinFight, ::testing::Values(1, 0),
+                         [](const auto& i) { return i.param ? "Won" : "Lost"; });
+
+// ---- 3. the computer ---------------------------------------------------------------------------
+
+// Opens the number lock on the computer, then types the code its labels show, or lets the time
+// run out.
+bool EvidencePlay_Computer(EvidencePlay& t, bool win) {
+  if (!t.Press("eveningliving", "computer")) return false;
+  if (!t.Run(5, [&] { return t.games->m_number.IsShown(); })) return false;
+  if (win) t.TypeCode();
+  return t.Run(30, [&] { return !t.games->m_number.IsShown(); });
+}
+
+TEST_F(EvidencePlay, TheComputerWonGivesTheDateThenTheFlight) {
+  ASSERT_TRUE(EvidencePlay_Computer(*this, true)) << queue->StateJson();
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Item("date").m_state, State::newGet);
+  EXPECT_EQ(Item("air").m_state, State::none);
+  EXPECT_TRUE(situations.empty());
+  // From day 6 the computer offers the flight.
+  ASSERT_TRUE(UntilDay(6));
+  ASSERT_TRUE(EvidencePlay_Computer(*this, true)) << queue->StateJson();
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Item("air").m_state, State::newGet);
+  EXPECT_TRUE(Obj("eveningliving", "computer")->IsMark());
+  EXPECT_EQ(Count("MiniGameNumber"), 2);
+  ExpectCleanLog();
+}
+
+TEST_F(EvidencePlay, TheComputerLostFailsItsItemFightsOnceThenThePartnerCatchesThePlayer) {
+  ASSERT_TRUE(EvidencePlay_Computer(*this, false)) << queue->StateJson();
+  EXPECT_EQ(Item("date").m_state, State::fail);
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(situations, std::vector<std::string>{"컴퓨터"});
+  EXPECT_EQ(fights->Find("컴퓨터")->m_count, 1);
+  EXPECT_EQ(Item("date").m_state, State::fail) << "the fight cannot win it back";
+  EXPECT_EQ(Count("MiniGame_Fail"), 0);
+  // The next chance (the flight, from day 6) lost too: the partner catches the player.
+  ASSERT_TRUE(UntilDay(6));
+  ASSERT_TRUE(EvidencePlay_Computer(*this, false)) << queue->StateJson();
+  EXPECT_EQ(Item("air").m_state, State::fail);
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Count("MiniGame_Fail"), 1);
+  EXPECT_EQ(situations.size(), 1u) << "no second fight";
+  EXPECT_TRUE(Obj("eveningliving", "computer")->IsMark()) << "both items settled";
+  EXPECT_EQ(fights->Find("컴퓨터")->m_count, 1);
   ExpectCleanLog();
 }
 
