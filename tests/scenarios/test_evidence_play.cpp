@@ -29,6 +29,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
+#include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/view_manager.h"
@@ -305,5 +306,84 @@ TEST_F(EvidencePlay, TheComputerLostFailsItsItemFightsOnceThenThePartnerCatchesT
   EXPECT_EQ(fights->Find("컴퓨터")->m_count, 1);
   ExpectCleanLog();
 }
+
+// ---- 4. the partner's phone at night ------------------------------------------------------------
+
+enum class Hand { still, tilt, pointerStill, pointerMove };
+
+struct PhoneCase {
+  Hand hand;
+  int affection;        // set before the night
+  bool won;
+  const char* fight;    // the night fight a loss starts
+};
+
+std::string PhoneCaseName(const ::testing::TestParamInfo<PhoneCase>& i) {
+  static const char* const names[] = {"Still", "Tilted", "PointerStill", "PointerMoved"};
+  return std::string(names[int(i.param.hand)]) + std::to_string(i.param.affection);
+}
+
+struct NightPhone : EvidencePlay, ::testing::WithParamInterface<PhoneCase> {};
+
+TEST_P(NightPhone, IsWonByHoldingStillOrLostIntoTheNightFight) {
+  const PhoneCase c = GetParam();
+  const bool pointer = c.hand == Hand::pointerStill || c.hand == Hand::pointerMove;
+  h.SetMotion(pointer ? eng::MotionState::Absent : eng::MotionState::Ready);
+  h.SetAcceleration({0, 0, -1});
+  player->m_heart.m_affection = c.affection;
+  auto* phone = Obj<Touch::Evidence::Phone>("bed", "phone");
+  ASSERT_NE(phone, nullptr);
+  ASSERT_TRUE(Press("bed", "phone", 900)) << queue->StateJson();
+  ASSERT_TRUE(Midnight());
+  const int day = Day();
+  MiniGame::Dontmove& game = games->m_dontmove;
+  ASSERT_TRUE(Run(5, [&] { return game.IsShown(); })) << queue->StateJson();
+  Frame();
+  if (c.hand == Hand::tilt) h.SetAcceleration({0.2f, 0.1f, -0.97f});
+  if (pointer) {
+    eng::Vec3 at = h.GetEngine().GetInput().world;
+    // Pointer travel of a tenth of a unit stays calm; one and a half units wakes the sleeper.
+    ASSERT_TRUE(h.PointerAt({at.x + 0.1f, at.y, 0}));
+    if (c.hand == Hand::pointerMove) ASSERT_TRUE(h.PointerAt({at.x + 1.5f, at.y, 0}));
+  }
+  EXPECT_EQ(Dump("minigame")["dontmove"]["source"], pointer ? "pointer" : "sensor");
+  ASSERT_TRUE(Run(10, [&] { return !game.IsShown(); })) << queue->StateJson();
+  EXPECT_EQ(Item("pic1").m_state, c.won ? State::newGet : State::none)
+      << "a lost game does not fail the item";
+  EXPECT_FALSE(phone->IsLit());
+  want = 1;
+  if (!c.won) {
+    // The night fight: both up, then both back in bed and the room dark again.
+    ASSERT_TRUE(Run(120, [&] { return Count("EndFight") > 0 && !view->IsOpen() && Idle(); }))
+        << queue->StateJson();
+    EXPECT_TRUE(Midnight());
+    EXPECT_EQ(Obj<Touch::Bed>("bed", "bed")->Code(), 3) << "both in bed";
+    EXPECT_EQ(Partner::Manager::Instance()->m_location.m_state, Partner::Location::state::bed);
+    EXPECT_TRUE(Node("MainGame/ingame/updater/black")->ActiveSelf()) << "the night goes on";
+    EXPECT_FALSE(phone->IsLit()) << "one try a night";
+  }
+  // The night goes on to the morning, whatever came of it.
+  ASSERT_TRUE(Run(300, [&] { return Day() > day && !Midnight() && Idle() && Free(); }))
+      << queue->StateJson();
+  EXPECT_FALSE(h.Device().motion_wanted) << "the sensor is let go by morning";
+  if (c.won) {
+    EXPECT_TRUE(situations.empty());
+  } else {
+    EXPECT_EQ(situations, std::vector<std::string>{c.fight});
+    EXPECT_EQ(Count("EndFight"), 1);
+    EXPECT_EQ(Item("pic1").m_state, picked.back() == 1 ? State::newGet : State::none);
+  }
+  EXPECT_FALSE(Dump("fight")["open"].get<bool>());
+  ExpectCleanLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EvidencePlay, NightPhone,
+    ::testing::Values(PhoneCase{Hand::still, 100, true, ""},
+                      PhoneCase{Hand::tilt, 100, false, "폰확인1"},
+                      PhoneCase{Hand::tilt, 70, false, "폰확인0"},
+                      PhoneCase{Hand::pointerStill, 100, true, ""},
+                      PhoneCase{Hand::pointerMove, 71, false, "폰확인1"}),
+    PhoneCaseName);
 
 }  // namespace
