@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "game/minigames/minigame.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/step_queue.h"
+#include "game/title/main_page.h"
 #include "game/title/new_game.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
@@ -59,25 +61,36 @@ struct EvidencePlay : ::testing::Test {
   int expectAffection = 0;                      // the affection the answers taken should leave
   std::string closing;                          // the closing thought of the last fight
 
+  bool fromTitle = false;  // the game begun from the title's new game, as the player begins it
+
   void SetUp() override {
     ASSERT_TRUE(h.Ok()) << h.Error();
-    std::string error;
-    ASSERT_TRUE(game::WireGame(&error)) << error;
-    game::StartNewGame(true, "");
+    if (fromTitle) {
+      ASSERT_TRUE(game_test::BootToTitle(h));
+      ASSERT_TRUE(h.Tap("MainGame/mainpage/title/buttons/fastnew"));
+      ASSERT_TRUE(game_test::Until(h, 60, [] { return game_test::Page() == "ingame"; }));
+    } else {
+      std::string error;
+      ASSERT_TRUE(game::WireGame(&error)) << error;
+      game::StartNewGame(true, "");
+    }
+    Refresh();
+    eng::Log::SetEcho(false);
+    eng::Log::Clear();
+  }
+  // The managers of the running game (again after a load).
+  void Refresh() {
     queue = Action::Manager::Instance();
     flow = TimeFlow::Manager::Instance();
     player = Player::Manager::Instance();
     fights = GameData::Fight::Manager::Instance();
     view = &GameUI::Manager::Instance()->m_fight;
     games = MiniGame::Manager::Instance();
-    ASSERT_NE(games, nullptr);
     queue->SetObserver([this](const Action::iData& s) {
       kinds.push_back(s.KindName());
       if (auto* f = dynamic_cast<const Action::Helper::StartFight*>(&s))
         situations.push_back(f->manager ? f->manager->m_situation : "(none)");
     });
-    eng::Log::SetEcho(false);
-    eng::Log::Clear();
   }
   void TearDown() override { eng::Log::SetEcho(true); }
 
@@ -385,5 +398,89 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneCase{Hand::pointerStill, 100, true, ""},
                       PhoneCase{Hand::pointerMove, 71, false, "폰확인1"}),
     PhoneCaseName);
+
+// ---- 5. save and load ---------------------------------------------------------------------------
+
+struct SaveAndLoad : EvidencePlay {
+  SaveAndLoad() { fromTitle = true; }
+  // Saves to `slot` (unless it is the automatic one), goes back to the title and loads it.
+  bool SaveThenLoad(int slot) {
+    Save::Manager& saves = *Save::Manager::Instance();
+    if (slot != 0 && !saves.Save(slot)) return false;
+    MainPage::Manager::Instance()->MainPageFromInGame();
+    if (!game_test::Until(h, 10, [] { return game_test::Page() == "title"; })) return false;
+    saves.LoadFromIO();
+    if (!saves.Load(slot)) return false;
+    savedPhone = -1;
+    for (const auto& place : saves.Slot(slot).m_data->m_place)
+      if (place->m_name == "bed")
+        for (const auto& t : place->m_touch)
+          if (t->m_name == "phone") savedPhone = t->m_isShow;
+    MainPage::Manager::Instance()->Load();
+    if (!game_test::Until(h, 30, [] { return game_test::Page() == "ingame"; })) return false;
+    Refresh();
+    return true;
+  }
+  int savedPhone = -1;  // the phone's code as the loaded slot holds it
+  Touch::Evidence::Phone* Phone() { return Obj<Touch::Evidence::Phone>("bed", "phone"); }
+  std::map<std::string, int> Counts() {
+    return Dump("fight")["counts"].get<std::map<std::string, int>>();
+  }
+};
+
+TEST_F(SaveAndLoad, ThePhoneTheFightCountsAndTheAfternoonFlagComeBack) {
+  // The morning's mailbox sets the evening's quarrel; saved on the walk to work, it still waits.
+  ASSERT_TRUE(Press("morningliving", "post")) << queue->StateJson();
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  ASSERT_TRUE(flow->m_situation.IsMoring());
+  EXPECT_EQ(Phone()->Code(), 0);
+  ASSERT_TRUE(SaveThenLoad(1));
+  EXPECT_EQ(savedPhone, -1) << "the bedroom is not on the morning's walk";
+  EXPECT_TRUE(player->m_situation.m_afternoon_fight);
+  EXPECT_EQ(Phone()->Code(), 0);
+  EXPECT_FALSE(Phone()->IsShown());
+
+  // The evening: the bin won on the way in, then the quarrel the mailbox set.
+  want = 1;
+  ASSERT_TRUE(Press("eveningliving", "trashcan", 900)) << queue->StateJson();
+  ASSERT_TRUE(Run(300, [&] { return situations.size() == 2 && Idle() && Free(); }))
+      << queue->StateJson();
+  EXPECT_EQ(situations, (std::vector<std::string>{"쓰레기통", "우체통"}));
+  const std::map<std::string, int> counts = Counts();
+  EXPECT_EQ(counts.at("우체통"), 1);
+  EXPECT_EQ(counts.at("쓰레기통"), 1);
+
+  // The night's automatic save holds the phone before it lit; loaded at midnight, it lights again.
+  ASSERT_TRUE(Run(900, [&] { return Pressable("bed", "phone"); })) << queue->StateJson();
+  EXPECT_EQ(Phone()->Code(), 1);
+  ASSERT_TRUE(SaveThenLoad(0));
+  EXPECT_EQ(savedPhone, 0) << "saved as the night began";
+  ASSERT_TRUE(Midnight());
+  EXPECT_EQ(Counts(), counts);
+  EXPECT_FALSE(player->m_situation.m_afternoon_fight);
+  ASSERT_TRUE(Run(30, [&] { return Pressable("bed", "phone"); })) << queue->StateJson();
+  EXPECT_EQ(Phone()->Code(), 1);
+  EXPECT_TRUE(Phone()->IsLit());
+
+  // Pressed and won, the phone is dark; saved so, it loads dark and refuses the night's second try.
+  ASSERT_TRUE(h.Tap(std::string(kPlaces) + "bed/phone"));
+  ASSERT_TRUE(Run(10, [&] { return Item("pic1").m_state == State::newGet && Idle(); }));
+  EXPECT_EQ(Phone()->Code(), 2);
+  ASSERT_TRUE(SaveThenLoad(2));
+  EXPECT_EQ(savedPhone, 2);
+  ASSERT_TRUE(Run(10, [&] { return Idle(); }));
+  EXPECT_EQ(Phone()->Code(), 2);
+  EXPECT_TRUE(Phone()->IsShown());
+  EXPECT_FALSE(Phone()->IsLit());
+  EXPECT_FALSE(Pressable("bed", "phone"));
+  EXPECT_EQ(Counts(), counts);
+  EXPECT_EQ(Item("pic1").m_state, State::newGet);
+
+  // And the night goes on to the morning.
+  const int day = Day();
+  ASSERT_TRUE(Run(300, [&] { return Day() > day && !Midnight() && Idle() && Free(); }))
+      << queue->StateJson();
+  ExpectCleanLog();
+}
 
 }  // namespace
