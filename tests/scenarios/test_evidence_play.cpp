@@ -187,8 +187,8 @@ struct EvidencePlay : ::testing::Test {
   // The log holds no fault: no error, no missing text, no script the fight table could not read.
   void ExpectCleanLog() {
     for (const std::string& line : eng::Log::Lines()) {
-      for (const char* bad : {"rror", "exception", "cannot", "no text for", "no fight named",
-                              "여길들어오나", "에러러러라닫", "phone code"})
+      for (const char* bad : {"rror", "exception", "cannot", "skipped", "unknown", "no text for",
+                              "no fight named", "여길들어오나", "에러러러라닫", "phone code"})
         EXPECT_EQ(line.find(bad), std::string::npos) << line;
     }
   }
@@ -398,6 +398,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneCase{Hand::pointerStill, 100, true, ""},
                       PhoneCase{Hand::pointerMove, 71, false, "폰확인1"}),
     PhoneCaseName);
+
+// The night fight follows one lost game; the next night's loss is the partner's catch, after which
+// the partner sleeps on the sofa and the night still goes on to the morning.
+TEST_F(EvidencePlay, ThePhoneLostOnASecondNightIsThePartnersCatch) {
+  want = 1;  // the night fight wins the first picture
+  std::vector<std::string> offered;
+  for (int night = 0; night < 2; ++night) {
+    SCOPED_TRACE(night);
+    h.SetAcceleration({0, 0, -1});
+    ASSERT_TRUE(Press("bed", "phone", 900)) << queue->StateJson();
+    auto* phone = Obj<Touch::Evidence::Phone>("bed", "phone");
+    offered.push_back(phone->select ? phone->select->m_name : "");
+    const int day = Day();
+    ASSERT_TRUE(Run(5, [&] { return games->m_dontmove.IsShown(); }));
+    Frame();
+    h.SetAcceleration({0.2f, 0.1f, -0.97f});
+    ASSERT_TRUE(Run(10, [&] { return !games->m_dontmove.IsShown(); }));
+    ASSERT_TRUE(Run(300, [&] { return Day() > day && !Midnight() && Idle() && Free(); }))
+        << queue->StateJson();
+  }
+  EXPECT_EQ(situations, std::vector<std::string>{"폰확인1"});
+  EXPECT_EQ(Count("MiniGame_Fail"), 1);
+  EXPECT_EQ(Item("pic1").m_state, State::newGet);
+  EXPECT_EQ(offered, (std::vector<std::string>{"pic1", "mess1"}));
+  EXPECT_EQ(Item("mess1").m_state, State::none) << "a lost game does not fail the item";
+  ExpectCleanLog();
+}
 
 // ---- 5. save and load ---------------------------------------------------------------------------
 
