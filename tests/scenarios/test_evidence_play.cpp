@@ -243,6 +243,27 @@ TEST_F(EvidencePlay, TheMailboxGivesInTheMorningAndItsQuarrelPlaysThatEvening) {
   ExpectCleanLog();
 }
 
+// On a weekend the mailbox's quarrel waits for the evening living room: a day out alone passes it
+// on the way home, a day at home has none and the quarrel comes the next evening.
+TEST_F(EvidencePlay, TheMailboxOnAWeekendQuarrelsInTheNextEveningLivingRoom) {
+  for (int out : {1, 0}) {
+    SCOPED_TRACE(out ? "a day out" : "a day at home");
+    alone = out;
+    situations.clear();
+    const int weekend = out ? 3 : 6;
+    ASSERT_TRUE(Run(3600, [&] { return Day() == weekend && !Midnight(); }));
+    ASSERT_TRUE(flow->m_situation.m_isWeekend);
+    ASSERT_TRUE(Press("morningliving", "post")) << queue->StateJson();
+    ASSERT_TRUE(Run(900, [&] { return !situations.empty() || Day() > weekend + 1; }))
+        << queue->StateJson();
+    ASSERT_EQ(situations, std::vector<std::string>{"우체통"});
+    EXPECT_EQ(Day(), out ? weekend : weekend + 1);
+    ASSERT_TRUE(Settle()) << queue->StateJson();
+  }
+  EXPECT_EQ(fights->Find("우체통")->m_count, 2);
+  ExpectCleanLog();
+}
+
 // ---- 2. the bin --------------------------------------------------------------------------------
 
 // Won with the answers marked "o", lost with those marked "x": the gift is found or lost, the bin
