@@ -61,6 +61,7 @@ struct EvidencePlay : ::testing::Test {
   int expectAffection = 0;                      // the affection the answers taken should leave
   std::string closing;                          // the closing thought of the last fight
 
+  bool man = true;        // the player's sex
   bool fromTitle = false;  // the game begun from the title's new game, as the player begins it
 
   void SetUp() override {
@@ -72,7 +73,7 @@ struct EvidencePlay : ::testing::Test {
     } else {
       std::string error;
       ASSERT_TRUE(game::WireGame(&error)) << error;
-      game::StartNewGame(true, "");
+      game::StartNewGame(man, "");
     }
     Refresh();
     eng::Log::SetEcho(false);
@@ -268,10 +269,18 @@ TEST_F(EvidencePlay, TheMailboxOnAWeekendQuarrelsInTheNextEveningLivingRoom) {
 
 // Won with the answers marked "o", lost with those marked "x": the gift is found or lost, the bin
 // stays as its mark, and the answers moved the affection.
-struct BinFight : EvidencePlay, ::testing::WithParamInterface<int> {};
+struct BinCase {
+  int outcome;  // the marker the answers go for: 1 won, 0 lost
+  bool man;     // the player's sex
+  const char* name;
+};
+
+struct BinFight : EvidencePlay, ::testing::WithParamInterface<BinCase> {
+  BinFight() { man = GetParam().man; }
+};
 
 TEST_P(BinFight, IsWonOrLostByTheMarkedAnswers) {
-  const int outcome = GetParam();
+  const int outcome = GetParam().outcome;
   want = outcome;
   ASSERT_TRUE(Press("eveningliving", "trashcan")) << queue->StateJson();
   expectAffection = player->Affection();
@@ -291,8 +300,11 @@ TEST_P(BinFight, IsWonOrLostByTheMarkedAnswers) {
   EXPECT_FALSE(Dump("fight")["open"].get<bool>());
   ExpectCleanLog();
 }
-INSTANTIATE_TEST_SUITE_P(EvidencePlay, BinFight, ::testing::Values(1, 0),
-                         [](const auto& i) { return i.param ? "Won" : "Lost"; });
+INSTANTIATE_TEST_SUITE_P(EvidencePlay, BinFight,
+                         ::testing::Values(BinCase{1, true, "Won"}, BinCase{0, true, "Lost"},
+                                           BinCase{1, false, "WonByAWoman"},
+                                           BinCase{0, false, "LostByAWoman"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- 3. the computer ---------------------------------------------------------------------------
 
@@ -350,14 +362,18 @@ struct PhoneCase {
   int affection;        // set before the night
   bool won;
   const char* fight;    // the night fight a loss starts
+  bool man = true;      // the player's sex (the sleeper is the other)
 };
 
 std::string PhoneCaseName(const ::testing::TestParamInfo<PhoneCase>& i) {
   static const char* const names[] = {"Still", "Tilted", "PointerStill", "PointerMoved"};
-  return std::string(names[int(i.param.hand)]) + std::to_string(i.param.affection);
+  return std::string(names[int(i.param.hand)]) + std::to_string(i.param.affection) +
+         (i.param.man ? "" : "Woman");
 }
 
-struct NightPhone : EvidencePlay, ::testing::WithParamInterface<PhoneCase> {};
+struct NightPhone : EvidencePlay, ::testing::WithParamInterface<PhoneCase> {
+  NightPhone() { man = GetParam().man; }
+};
 
 TEST_P(NightPhone, IsWonByHoldingStillOrLostIntoTheNightFight) {
   const PhoneCase c = GetParam();
@@ -417,7 +433,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneCase{Hand::tilt, 100, false, "폰확인1"},
                       PhoneCase{Hand::tilt, 70, false, "폰확인0"},
                       PhoneCase{Hand::pointerStill, 100, true, ""},
-                      PhoneCase{Hand::pointerMove, 71, false, "폰확인1"}),
+                      PhoneCase{Hand::pointerMove, 71, false, "폰확인1"},
+                      PhoneCase{Hand::still, 100, true, "", false},
+                      PhoneCase{Hand::tilt, 60, false, "폰확인0", false}),
     PhoneCaseName);
 
 // The night fight follows one lost game; the next night's loss is the partner's catch, after which
