@@ -293,7 +293,7 @@ void Number::End() {
   if (item) item->Fail(false, false);
   if (!m_fight) m_fight = Manager::FindFight("컴퓨터");
   FightOrCaught(m_fight, item, touch, m_data);
-  touch->Show(false);
+  touch->Show(false);  // a catch has no fight whose end would leave the mark
 }
 
 bool Number::IsShown() const {
