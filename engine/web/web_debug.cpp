@@ -122,3 +122,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_input() {
   result = buf;
   return result.c_str();
 }
+
+// What the running game publishes under `key` (the dump's "game" object, one key at a time), or
+// null when nothing is published under it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_game(const char* key) {
+  static std::string result;
+  result = "null";
+  if (!eng::Engine::HasCurrent() || !key) return result.c_str();
+  const auto& published = eng::Engine::Current().GetScene().Published();
+  auto it = published.find(key);
+  if (it != published.end()) result = it->second();
+  return result.c_str();
+}
