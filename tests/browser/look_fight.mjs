@@ -272,7 +272,11 @@ async function unitPixels(g, at) {
 // g on the sensor, or moves the mouse as far as that tilt would count (ten units a g) from `at`.
 async function mover(g, at) {
   const {page} = g;
-  await g.waitFor(async () => (await g.game('minigame')).dontmove.shown, 3000);
+  // Shown, and past "waiting" (a permission being answered, the first reading on its way).
+  await g.waitFor(async () => {
+    const d = (await g.game('minigame')).dontmove;
+    return d.shown && d.source !== 'waiting';
+  }, 3000);
   const source = (await g.game('minigame')).dontmove.source;
   if (source === 'sensor') {
     return {source, to: (x, y) => page.evaluate((t) => { window.__tilt = t; }, [x, y])};
