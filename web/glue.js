@@ -215,10 +215,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // The development entry: "?dev=newgame" starts a new game in the game's own scene;
-  // "?dev=fight" the same with the mailbox's quarrel waiting for the first evening (2).
+  // "?dev=fight" the same with the mailbox's quarrel waiting for the first evening (2);
+  // "?dev=night" the same walked on to the first bedtime, the partner's phone lit at midnight (3).
   eighteen_js_dev_new_game: function () {
     const dev = new URLSearchParams(window.location.search).get('dev');
-    return dev === 'newgame' ? 1 : dev === 'fight' ? 2 : 0;
+    return dev === 'newgame' ? 1 : dev === 'fight' ? 2 : dev === 'night' ? 3 : 0;
   },
   eighteen_js_engine_started: function () { window.eighteen.shell.engineStarted(); },
 });

@@ -3,6 +3,7 @@
 // animation frames.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,11 @@
 #include "engine/web/web_device.h"
 #include "engine/web/web_js.h"
 #include "engine/web/web_platform.h"
+#include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/core/world.h"
+#include "game/day/time_flow.h"
+#include "game/queue/step_queue.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
 
@@ -47,6 +51,27 @@ void RunFrame() {
   double dt = (now - g_last_ms) / 1000.0;
   g_last_ms = now;
   g_engine->Frame(dt);
+}
+
+// "?dev=night": the first day skipped to its bedtime. The row holds the bedroom alone in the
+// evening's light, the partner sits in bed and the first morning's opening walk is dropped; the
+// walk into the bedroom lays the player down and the game's own night follows (midnight, the
+// fade, the thought, the partner's phone lit).
+void SkipToFirstBedtime() {
+  TimeFlow::Manager* flow = TimeFlow::Manager::Instance();
+  if (!flow) return;
+  if (Action::Manager* queue = Action::Manager::Instance()) queue->InitInfo();
+  flow->m_situation.m_eState = TimeFlow::Situation::State::evening;
+  flow->Close();
+  flow->m_loop = &flow->m_weekday;
+  const auto& loop = flow->m_weekday;
+  flow->m_flow_current =
+      static_cast<int>(std::find(loop.begin(), loop.end(), "bed") - loop.begin()) %
+      static_cast<int>(loop.size());
+  flow->AddLoop(false);
+  flow->m_situation.Evening(false);
+  if (Partner::Manager* partner = Partner::Manager::Instance()) partner->m_location.SitInBed();
+  flow->m_scenMover.InitInfo();
 }
 
 }  // namespace
@@ -88,6 +113,7 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
     if (devEntry == 2)
       if (Player::Manager* player = Player::Manager::Instance())
         player->m_situation.FightAfternoon(true);
+    if (devEntry == 3) SkipToFirstBedtime();
   } else if (!fixture && !game::BeginBoot(g_engine->GetScene())) {
     eighteen_js_show_error("The game could not start.\nThe scene has no start-up page.");
     return;

@@ -318,6 +318,13 @@
     return JSON.parse(Module.ccall('eighteen_input', 'string', [], []));
   };
 
+  // Test and debugging hook: what the game publishes under one key of the dump's "game" object
+  // ("minigame", "fight", "touch", …), or null.
+  eighteen.game = (key) => {
+    if (!engineRunning) return null;
+    return JSON.parse(Module.ccall('eighteen_game', 'string', ['string'], [key]));
+  };
+
   // --- start: only one tab runs the game, so that two never write the same files --------------
   function startModule() {
     otherTab.hidden = true;

@@ -70,6 +70,7 @@ class HeadlessDevice : public Device {
     motion_wanted = wanted;
     if (wanted) ++motion_asks;
   }
+  int MotionAsks() const override { return motion_asks; }
 
   MotionState motion = MotionState::Ready;
   bool motion_wanted = false;

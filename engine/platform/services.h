@@ -73,6 +73,9 @@ class Device {
   // the platform must ask the player's permission (iOS), it asks in the next touch's release after
   // a wish, once per run.
   virtual void AskMotion(bool /*wanted*/) {}
+  // The wishes for the sensor (AskMotion(true) calls) so far, for tests and dumps; -1 where the
+  // device does not count them.
+  virtual int MotionAsks() const { return -1; }
 };
 
 enum class KeyboardStatus { Closed, Visible, Done, Canceled };

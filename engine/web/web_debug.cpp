@@ -107,8 +107,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_query(const char* path) {
   return result.c_str();
 }
 
-// The pointer as the engine last saw it, and the motion state: {"down", "world": [x, y],
-// "motion"}.
+// The pointer as the engine last saw it, the motion state and the game's wishes for the sensor
+// so far: {"down", "world": [x, y], "motion", "asks"}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_input() {
   static std::string result;
   if (!eng::Engine::HasCurrent()) return R"({"error":"no engine"})";
@@ -117,8 +117,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_input() {
   char buf[160];
   eng::Device* device = engine.GetPlatform().device.get();
   const char* motion = device ? eng::MotionStateName(device->Motion()) : "absent";
-  std::snprintf(buf, sizeof buf, R"({"down":%s,"world":[%.4f,%.4f],"motion":"%s"})",
-                in.down ? "true" : "false", in.world.x, in.world.y, motion);
+  int asks = device ? device->MotionAsks() : -1;
+  std::snprintf(buf, sizeof buf, R"({"down":%s,"world":[%.4f,%.4f],"motion":"%s","asks":%d})",
+                in.down ? "true" : "false", in.world.x, in.world.y, motion, asks);
   result = buf;
+  return result.c_str();
+}
+
+// What the running game publishes under `key` (the dump's "game" object, one key at a time), or
+// null when nothing is published under it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* eighteen_game(const char* key) {
+  static std::string result;
+  result = "null";
+  if (!eng::Engine::HasCurrent() || !key) return result.c_str();
+  const auto& published = eng::Engine::Current().GetScene().Published();
+  auto it = published.find(key);
+  if (it != published.end()) result = it->second();
   return result.c_str();
 }

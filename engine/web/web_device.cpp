@@ -50,6 +50,7 @@ MotionState WebDevice::Motion() {
 }
 
 void WebDevice::AskMotion(bool wanted) {
+  if (wanted) ++m_motion_asks;
   eighteen_js_ask_motion(wanted ? 1 : 0);
 }
 

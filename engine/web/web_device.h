@@ -22,6 +22,7 @@ class WebDevice : public Device {
   Vec3 Acceleration() override;
   MotionState Motion() override;
   void AskMotion(bool wanted) override;
+  int MotionAsks() const override { return m_motion_asks; }
 
   // Browser-only facts.
   bool KeptAwake() const { return m_keep_awake; }
@@ -31,6 +32,7 @@ class WebDevice : public Device {
   std::string m_version;
   bool m_keep_awake = false;
   int m_target_fps = 0;
+  int m_motion_asks = 0;  // wishes for the sensor so far
 };
 
 }  // namespace eng::web

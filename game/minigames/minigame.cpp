@@ -6,7 +6,6 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
-#include "engine/platform/headless.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
@@ -579,8 +578,7 @@ std::string Dontmove::StateJson() const {
   if (eng::Engine::HasCurrent()) {
     if (eng::Device* device = eng::Engine::Current().GetPlatform().device.get()) {
       motion = Str(MotionName(device->Motion()));
-      if (auto* headless = dynamic_cast<eng::HeadlessDevice*>(device))
-        asks = std::to_string(headless->motion_asks);
+      if (int n = device->MotionAsks(); n >= 0) asks = std::to_string(n);
     }
   }
   int state = m_sleeper ? std::max(0, m_sleeper->State()) : 0;

@@ -1110,6 +1110,123 @@ async function main() {
         rmSync(deskProfile, {recursive: true, force: true});
       }
     });
+    // The night's don't move in the browser ("?dev=night": the first bedtime, the phone lit about
+    // six seconds in). The browser tests' own piece for the partner's phone.
+    const lit = 'MainGame/ingame/places/bed/phone/light';
+    const dontmove = (page) => page.evaluate(() => {
+      const m = window.eighteen.game('minigame');
+      return m ? m.dontmove : null;
+    });
+    const untilNode = (page, path, ms) => page.waitForFunction(
+        (p) => window.eighteen.query(p).active, path, {timeout: ms});
+    // A phone asking permission (iOS), refused: no wish and no question at boot, at the title or
+    // by day; the lit phone wishes once, and only its press asks; the refusal leaves the pointer.
+    await test('the lit phone\'s press asks the motion permission, nothing before it; a refusal plays don\'t move with the pointer', async () => {
+      const nightProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+      const night = await chromium.launchPersistentContext(nightProfile, {
+        executablePath: chromiumPath, headless: true, viewport: {width: 844, height: 390},
+        deviceScaleFactor: 2, isMobile: true, hasTouch: true, args: CHROMIUM_ARGS,
+      });
+      await night.addInitScript(() => {
+        window.__permission = 0;
+        DeviceMotionEvent.requestPermission = () => {
+          window.__permission++;
+          return Promise.resolve('denied');
+        };
+      });
+      try {
+        const page = night.pages()[0] || (await night.newPage());
+        const nightProblems = watch(page);
+        const seen = () => page.evaluate(() => [window.__permission, window.eighteen.input().asks]);
+        // Boot to the title.
+        await page.goto(url);
+        await waitForGame(page);
+        await untilNode(page, 'MainGame/mainpage/title', 30000);
+        let [calls, asks] = await seen();
+        check(calls === 0 && asks === 0, `at the title: ${calls} questions, ${asks} wishes`);
+        // By day: the first morning's walk.
+        await page.goto(url + '?dev=newgame');
+        await waitForGame(page);
+        await page.waitForTimeout(2500);
+        await page.touchscreen.tap(422, 200);
+        await page.waitForTimeout(300);
+        [calls, asks] = await seen();
+        check(calls === 0 && asks === 0, `by day: ${calls} questions, ${asks} wishes`);
+        // The night: lit, one wish and no question yet.
+        await page.goto(url + '?dev=night');
+        await waitForGame(page);
+        [calls, asks] = await seen();
+        check(calls === 0 && asks === 0, `at boot: ${calls} questions, ${asks} wishes`);
+        await untilNode(page, lit, 30000);
+        [calls, asks] = await seen();
+        check(calls === 0 && asks === 1, `lit: ${calls} questions, ${asks} wishes`);
+        const dump = await dontmove(page);
+        check(dump && dump.asks === 1, 'the dump\'s dontmove.asks when lit: ' + (dump && dump.asks));
+        check((await page.evaluate(() => window.eighteen.input().motion)) === 'waiting',
+              'motion while the lit phone waits for its press');
+        const phone = await query(page, 'MainGame/ingame/places/bed/phone');
+        await page.touchscreen.tap(phone.screen.x + phone.screen.w / 2, phone.screen.y + phone.screen.h / 2);
+        await page.waitForFunction(() => window.__permission > 0, null, {timeout: 2000}).catch(() => {});
+        [calls, asks] = await seen();
+        check(calls === 1, 'the press on the lit phone asked ' + calls + ' times');
+        await page.waitForFunction(() => {
+          const m = window.eighteen.game('minigame');
+          return m && m.dontmove.shown && m.dontmove.source === 'pointer';
+        }, null, {timeout: 5000}).catch(() => {});
+        const game = await dontmove(page);
+        check(game && game.shown, 'don\'t move did not open after the press');
+        check(game.source === 'pointer' && game.motion === 'absent',
+              `after the refusal: source ${game.source}, motion ${game.motion}`);
+        check(nightProblems.length === 0, nightProblems.join('; '));
+      } finally {
+        await night.close().catch(() => {});
+        rmSync(nightProfile, {recursive: true, force: true});
+      }
+    });
+    // A desktop: no sensor, the mouse is the phone; two units away wakes the partner.
+    await test('on a desktop a two-unit mouse move during don\'t move wakes the partner', async () => {
+      const deskProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+      const desk = await chromium.launchPersistentContext(deskProfile, {
+        executablePath: chromiumPath, headless: true, viewport: VIEWPORT, deviceScaleFactor: 1,
+        args: CHROMIUM_ARGS,
+      });
+      try {
+        const page = desk.pages()[0] || (await desk.newPage());
+        const deskProblems = watch(page);
+        await page.goto(url + '?dev=night');
+        await waitForGame(page);
+        await untilNode(page, lit, 30000);
+        const phone = await query(page, 'MainGame/ingame/places/bed/phone');
+        const x = phone.screen.x + phone.screen.w / 2, y = phone.screen.y + phone.screen.h / 2;
+        await page.mouse.move(x, y);
+        await page.mouse.click(x, y);
+        await page.waitForFunction(() => {
+          const m = window.eighteen.game('minigame');
+          return m && m.dontmove.shown && m.dontmove.timer < 3.9;
+        }, null, {timeout: 5000});
+        let game = await dontmove(page);
+        check(game.source === 'pointer', 'a desktop\'s source: ' + game.source);
+        // The world's scale from the pointer itself: ten pixels to the right, held still.
+        const before = (await page.evaluate(() => window.eighteen.input())).world[0];
+        await page.mouse.move(x + 10, y);
+        await page.waitForTimeout(300);
+        const perUnit = 10 / ((await page.evaluate(() => window.eighteen.input())).world[0] - before);
+        game = await dontmove(page);
+        check(game.state === 'calm' && !game.result, `after ${(10 / perUnit).toFixed(2)} units: ${game.state}`);
+        await page.mouse.move(x + 2 * perUnit, y, {steps: 4});
+        await page.waitForFunction(() => {
+          const d = window.eighteen.game('minigame').dontmove;
+          return d.state === 'wake' || d.result !== null;
+        }, null, {timeout: 3000}).catch(() => {});
+        game = await dontmove(page);
+        check(game.state === 'wake' && !game.success,
+              `after two units: state ${game.state}, success ${game.success}, result ${game.result}`);
+        check(deskProblems.length === 0, deskProblems.join('; '));
+      } finally {
+        await desk.close().catch(() => {});
+        rmSync(deskProfile, {recursive: true, force: true});
+      }
+    });
     // The developer switch: "?devtools=1" shows the settings' minigame button and its panel;
     // without it the button stays hidden (the minigames' piece).
     const toolsProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
