@@ -18,6 +18,7 @@
 #include "game/queue/scene_ops.h"
 #include "game/queue/step.h"
 #include "game/queue/step_queue.h"
+#include "game/touch/cursor.h"
 #include "game/touch/touch.h"
 
 namespace MiniGame {
@@ -170,6 +171,8 @@ void Number::InitData(Manager& manager) {
 void Number::GameStart(Touch::Data* touch) {
   if (!m_gameObject) return;
   m_gameObject->SetActive(true);
+  // The marker of the press on the computer would stand over the screen: the game covers it.
+  if (Cursor* cursor = Cursor::Instance()) cursor->Off();
   m_touch = touch;
   m_isSuccess = false;
   m_isFinish = false;
@@ -440,6 +443,8 @@ void Dontmove::ShowHint(Source source) {
 void Dontmove::PlayGame(GameData::Evidence::Data* evidence) {
   if (!m_gameObject) return;
   m_gameObject->SetActive(true);
+  // The same for the marker of the press on the phone.
+  if (Cursor* cursor = Cursor::Instance()) cursor->Off();
   Player::Manager* player = Player::Manager::Instance();
   bool playerIsMan = !player || player->isMan;
   m_sleeper = playerIsMan ? &m_woman : &m_man;

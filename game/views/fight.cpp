@@ -324,6 +324,8 @@ void Main::OpenFight() {
   m_gameObject->SetActive(true);
   Active(m_effect, true);
   Active(m_contents, false);
+  // A fight at midnight happens in the bedroom.
+  if (eng::Node* backdrop = m_gameObject->Child(0)) Active(backdrop->Child(0), Midnight());
   m_voodoo.Close();
   bool isMan = PlayerIsMan();
   m_back.Man(isMan);

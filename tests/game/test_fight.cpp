@@ -468,6 +468,7 @@ TEST_F(FightTest, AMidnightFightEndsWithBothInBed) {
   EXPECT_EQ(bed->Code(), 0);  // the bed empty ("Idle") while both are up
   EXPECT_EQ(Partner::Manager::Instance()->m_location.m_state, Partner::Location::state::fight);
   EXPECT_FALSE(black->ActiveSelf());  // the room lit for the fight
+  EXPECT_TRUE(Shown("backdrop/night"));  // fought in the bedroom
   Play({-1, 0});
   EXPECT_EQ(bed->Code(), 3);  // both back in bed
   EXPECT_EQ(Partner::Manager::Instance()->m_location.m_state, Partner::Location::state::bed);
@@ -488,6 +489,7 @@ TEST_F(FightTest, TheMailboxQuarrelComesInTheEveningLivingRoom) {
   EXPECT_EQ(fights->m_current_fight, fights->Find("우체통"));
   EXPECT_EQ(fights->m_current_evidence, nullptr);
   EXPECT_EQ(fights->m_current_touch, nullptr);
+  EXPECT_FALSE(Shown("backdrop/night"));  // the living room's
   Play({-1, -1});
   EXPECT_EQ(fights->Find("우체통")->m_count, 1);
 }

@@ -31,6 +31,7 @@
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
 #include "game/title/new_game.h"
+#include "game/touch/cursor.h"
 #include "game/touch/touch.h"
 #include "game/views/config.h"
 #include "game/views/view_manager.h"
@@ -316,6 +317,22 @@ struct DontmoveTest : MiniGameTest {
   }
   std::string Arrow(eng::Label* l) { return l->text; }
 };
+
+// The press on the computer or the phone leaves its marker; the game drawn over it takes it away.
+TEST_F(DontmoveTest, AGameOpenedByAPressTakesItsTouchMarkerAway) {
+  Cursor* cursor = Cursor::Instance();
+  ASSERT_NE(cursor, nullptr);
+  cursor->O("computer");
+  ASSERT_TRUE(cursor->Shown());
+  StartNumber(nullptr);
+  EXPECT_FALSE(cursor->Shown());
+  ASSERT_TRUE(game_test::Until(h, 9, [&] { return !Number().IsShown(); }));
+  h.Frames(2);
+  cursor->O("phone");
+  ASSERT_TRUE(cursor->Shown());
+  StartDontmove(nullptr);
+  EXPECT_FALSE(cursor->Shown());
+}
 
 TEST_F(DontmoveTest, HeldStillTheGameIsWonAfterThreeSeconds) {
   Tilt(0.2f, -0.1f);
