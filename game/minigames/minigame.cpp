@@ -1,5 +1,6 @@
 #include "game/minigames/minigame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -501,7 +502,12 @@ bool Dontmove::Update() {
   m_reading = Reading(source);
   float ddx = m_reading.x - m_x_ori, ddy = m_reading.y - m_y_ori;
   float dx = std::fabs(ddx), dy = std::fabs(ddy);
-  m_phone_pos = m_phone_pos_ori + eng::Vec3{10 * ddx, 10 * ddy, 0};
+  // The phone follows the reading one to one, held within the reach of the arms' picture (it
+  // runs 5 units below the screen) so the hands never lift off the screen's bottom edge; the
+  // reading itself stays whole.
+  constexpr float kPhoneTravel = 4;
+  m_phone_pos = m_phone_pos_ori + eng::Vec3{std::clamp(10 * ddx, -kPhoneTravel, kPhoneTravel),
+                                            std::clamp(10 * ddy, -kPhoneTravel, kPhoneTravel), 0};
   if (m_phone) m_phone->SetLocalPosition(m_phone_pos);
   eng::Label* xOn = ddx > 0 ? m_east : m_west;
   eng::Label* xOff = ddx > 0 ? m_west : m_east;

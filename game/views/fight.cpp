@@ -119,6 +119,34 @@ bool Face::IsOn() const {
 void TalkText::Connect(eng::Node* node) {
   m_gameObject = node;
   m_text = LabelOn(node ? node->Child(0) : nullptr);
+  m_left = node ? node->FindChild("left") : nullptr;
+  m_mid = node ? node->FindChild("mid") : nullptr;
+  m_right = node ? node->FindChild("right") : nullptr;
+  if (m_text) m_text_width = m_text->size.x;
+}
+// A box in pieces (ends, a middle stretched between them) is sized to its line: as wide as the
+// line laid out whole, between its least and its widest, standing on its right end (the line
+// node's origin, where the tail leaves for the speaker) and growing to the left.
+void TalkText::fit() {
+  if (!m_text || !m_left || !m_mid || !m_right) return;
+  const auto* end = m_left->Get<eng::Sprite>();
+  const float cap = end && end->picture ? end->picture->size.x : 0;
+  const float widest = m_text_width * 0.01f;
+  const float line = std::min(m_text->PreferredWidth() * 0.01f, widest);
+  const float width = std::clamp(line + 2 * kLinePad, kLineLeast, widest + 2 * kLinePad);
+  m_text->size.x = std::min(line * 100 + 4, m_text_width);  // a hair over, so it never wraps
+  auto at = [](eng::Node* n, float x) {
+    eng::Vec3 p = n->LocalPosition();
+    n->SetLocalPosition({x, p.y, p.z});
+  };
+  at(m_gameObject->Child(0), -width * 0.5f);
+  at(m_right, -cap * 0.5f);
+  at(m_left, -width + cap * 0.5f);
+  // The middle reaches a little under both ends, so no seam shows where they meet.
+  const float middle = width - 2 * cap + 0.04f;
+  at(m_mid, -width * 0.5f);
+  if (auto* s = m_mid->Get<eng::Sprite>(); s && s->picture)
+    s->drawn = {std::max(middle, 0.04f), s->picture->size.y};
 }
 int TalkText::Length() const {
   return static_cast<int>(eng::text::U16Length(m_spare));
@@ -133,6 +161,10 @@ void TalkText::Init(const std::string& talk) {
   Active(m_gameObject, true);
   m_spare = talk;
   count = 0;
+  if (m_text) {
+    m_text->text = talk;
+    fit();
+  }
   show(0);
 }
 // One character more each call: a line of n characters is whole after n calls.

@@ -52,9 +52,18 @@ class TalkText {
   std::string m_spare;
   int count = 0;
 
+  // The pieces of a box sized to its line (null where the box is one picture).
+  eng::Node* m_left = nullptr;
+  eng::Node* m_mid = nullptr;
+  eng::Node* m_right = nullptr;
+  float m_text_width = 0;  // the label's widest, as the scene gives it
+
  private:
+  static constexpr float kLinePad = 0.4f;   // between the text and the box's ends
+  static constexpr float kLineLeast = 3.2f;  // the narrowest box: its tail stays on its straight
   int Length() const;
   void show(int n);
+  void fit();
 };
 
 // One side of the fight: the partner's (front) or the player's (back).
