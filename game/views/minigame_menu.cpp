@@ -90,6 +90,25 @@ bool WireMiniGameMenu(eng::Node& root, std::string* error) {
   DevTools::Switch::FromPage();
   // A player never sees the panel: its way in shows only under the developer switch.
   button->SetActive(DevTools::Switch::Tools());
+  // Shown, it opens the settings' bottom row as a third button: the row takes the columns of the
+  // row above (save, load, help), the panel's button under save, the album and the title page
+  // under load and help. Without it the two stand centred, as the scene sets them.
+  if (DevTools::Switch::Tools()) {
+    eng::Node* row = button->Parent();
+    auto column = [](eng::Node* n, float x) {
+      if (!n) return;
+      eng::Vec3 p = n->LocalPosition();
+      n->SetLocalPosition({x, p.y, p.z});
+    };
+    eng::Node* save = row ? row->FindChild("save") : nullptr;
+    eng::Node* load = row ? row->FindChild("load") : nullptr;
+    eng::Node* help = row ? row->FindChild("explain") : nullptr;
+    if (save && load && help) {
+      column(button, save->LocalPosition().x);
+      column(row->FindChild("album"), load->LocalPosition().x);
+      column(row->FindChild("mainpage"), help->LocalPosition().x);
+    }
+  }
   return true;
 }
 
