@@ -431,13 +431,17 @@ void Dontmove::ShowHint(Source source) {
     node.SetActive(false);
     return;
   }
-  node.SetActive(true);
   if (source == Source::pointer) {
+    node.SetActive(true);
     m_hint_text->text = Code("minigame_dontmove_pointer");
   } else {
-    // Waiting for the sensor's first reading: dots that grow.
-    m_dots += eng::Engine::Current().GetTime().unscaled_dt;
-    m_hint_text->text = std::string(1 + static_cast<int>(m_dots / 0.4f) % 3, '.');
+    // Waiting for the sensor's first reading: dots that grow, once the wait lasts (a quick
+    // answer, as a desktop's "no sensor", would leave one stray dot for a frame or two).
+    constexpr float kDotsAfter = 0.5f;
+    if (eng::Engine::HasCurrent()) m_dots += eng::Engine::Current().GetTime().unscaled_dt;
+    node.SetActive(m_dots >= kDotsAfter);
+    m_hint_text->text =
+        std::string(1 + static_cast<int>(std::max(0.0f, m_dots - kDotsAfter) / 0.4f) % 3, '.');
   }
 }
 

@@ -460,6 +460,9 @@ TEST_F(DontmoveTest, WaitingForTheSensorHoldsTheClockAtFour) {
   Device().motion = eng::MotionState::Waiting;
   Tilt(0.3f, 0.2f);
   StartDontmove(nullptr);
+  h.Frames(2);
+  EXPECT_FALSE(Dontmove().m_hint_text->GetNode().ActiveInHierarchy())
+      << "a quick answer leaves no stray dot";
   h.Seconds(1);
   EXPECT_EQ(Dontmove().m_timer_text->text, "4");
   EXPECT_FLOAT_EQ(Dontmove().m_timer, 4.0f);
