@@ -397,6 +397,38 @@ TEST_F(FightTest, ALineTypesACharacterAPieceAndHoldsASecond) {
   EXPECT_NEAR(held, 60, 2);
 }
 
+// The partner's box is as wide as its line, between its least and its widest, and keeps its right
+// end (where the tail leaves for the partner) in place whatever the line.
+TEST_F(FightTest, ThePartnersBoxIsSizedToItsLineWithItsTailStill) {
+  Action::Scene::FightStart(fights->Find("시험"), nullptr, nullptr);
+  ASSERT_TRUE(TickUntil([&] { return view->IsTalking(); }));
+  GameUI::Fight::TalkText& box = view->m_front.m_text;
+  ASSERT_TRUE(box.m_left && box.m_mid && box.m_right);
+  const eng::Vec3 tail = box.m_gameObject->FindChild("tail")->LocalPosition();
+  auto width = [&] { return 0.2f - box.m_left->LocalPosition().x; };  // the ends are 0.4 wide
+  struct Case {
+    std::string line;
+    float least, most;
+  } cases[] = {{"a", 3.2f, 3.2f}, {std::string(12, 'a'), 3.2f, 8.8f},
+               {std::string(400, 'a'), 8.8f, 8.8f}};
+  for (int i = 0; i < 60; ++i) cases[2].line += " word";
+  float last = 0;
+  for (const Case& c : cases) {
+    box.Init(c.line);
+    float w = width();
+    EXPECT_GE(w, c.least - 1e-3f) << c.line.size();
+    EXPECT_LE(w, c.most + 1e-3f) << c.line.size();
+    EXPECT_GE(w, last) << "a longer line, a box as wide or wider";
+    last = w;
+    EXPECT_NEAR(box.m_right->LocalPosition().x, -0.2f, 1e-4) << "the right end stays";
+    EXPECT_EQ(box.m_gameObject->FindChild("tail")->LocalPosition().x, tail.x);
+    EXPECT_LE(box.m_text->size.x, box.m_text_width) << "the text never wider than the scene's";
+    const eng::Sprite* mid = box.m_mid->Get<eng::Sprite>();
+    EXPECT_NEAR(mid->drawn.x, w - 0.8f + 0.04f, 1e-3) << "the middle meets both ends";
+  }
+  EXPECT_GT(box.m_text->Layout().size(), 1u) << "a line past the widest wraps";
+}
+
 TEST_F(FightTest, BurningTheDollWinsTheItemWithoutALine) {
   int burned = 0;
   bool held = true;

@@ -391,6 +391,13 @@ TEST_F(DontmoveTest, TheCompassAndThePhoneFollowTheTilt) {
   EXPECT_EQ(Arrow(Dontmove().m_east), "0");
   EXPECT_EQ(Arrow(Dontmove().m_west), "0") << "no tilt reads on the west";
   EXPECT_NEAR(Dontmove().m_phone->LocalPosition().y, home.y + 0.3f, 1e-4);
+  // A hard tilt wakes the sleeper with the whole reading, but the phone stops where the arms'
+  // picture still reaches past the screen's bottom.
+  Tilt(0.7f, 0.9f);
+  h.Frames(1);
+  EXPECT_NEAR(Dontmove().m_reading.y, 0.9f, 1e-4);
+  EXPECT_NEAR(Dontmove().m_phone->LocalPosition().y, home.y + 4, 1e-4);
+  EXPECT_NEAR(Dontmove().m_phone->LocalPosition().x, home.x + 4, 1e-4);
 }
 
 TEST_F(DontmoveTest, RestartTakesANewBaselineAndTheFullTime) {
