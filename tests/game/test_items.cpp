@@ -449,6 +449,19 @@ TEST_F(ItemsTest, ANewGameDumpsEveryItemAndListsEachMerchantOnce) {
   }
 }
 
+TEST_F(ItemsTest, TheDumpShowsEachItemsRawFields) {
+  Load("tracker", 2);
+  Load("badpotion", 11);
+  Load("coffee", 3);
+  const std::string json = h.GetScene().Published().at("items")();
+  for (const char* part :
+       {"\"tracker\":{\"code\":2,\"price\":12000,\"icon\":\"installed\",\"state\":\"Install\"}",
+        "\"badpotion\":{\"code\":11,\"price\":2500,\"icon\":\"on\",\"drinks\":1}",
+        "\"coffee\":{\"code\":3,\"price\":1500,\"icon\":\"off\",\"complete\":true}",
+        "\"merchants\":[]"})
+    EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+}
+
 TEST(ItemTable, UnknownRowsAreSkippedAndAMissingKindStopsTheBoot) {
   eng::Harness h{game_test::GameScene()};
   ASSERT_TRUE(h.Ok()) << h.Error();
