@@ -157,7 +157,11 @@ std::string Installation::InstallThought() const {
 std::string Installation::ThinkAboutState() const {
   if (state() == int(State::Get)) return Text(m_think.buy);
   if (state() == int(State::Recorde)) return Text(m_think.recorde);
-  return m_think.wait ? m_think.wait->String() : std::string();
+  if (!m_think.wait) return {};
+  // Built as it is shown: the language and the partner's name of the moment.
+  GameString wait(*m_think.wait->m_oritext);
+  wait.Reconstruction(IsMan());
+  return wait.String();
 }
 
 void Installation::NextState() {

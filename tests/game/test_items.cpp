@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "game/characters/player.h"
 #include "game/day/time_flow.h"
+#include "game/devtools/dev_switch.h"
 #include "game/evidence/evidence.h"
 #include "game/investigation/fight.h"
 #include "game/investigation/items.h"
@@ -25,6 +26,8 @@
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
 #include "game/touch/touch.h"
+#include "game/views/config.h"
+#include "game/views/minigame_menu.h"
 #include "game/views/view_manager.h"
 #include "game/world/location_events.h"
 #include "tests/game/game_fixture.h"
@@ -447,6 +450,28 @@ TEST_F(ItemsTest, ANewGameDumpsEveryItemAndListsEachMerchantOnce) {
     ASSERT_NE(it, saved.end()) << item->m_name;
     EXPECT_EQ(it->get(), item->m_save.get());
   }
+}
+
+// The developer panel's buttons move the real devices one state on, and stop at "used".
+TEST_F(ItemsTest, TheDeveloperPanelMovesEachDeviceOneStateOn) {
+  const std::string menu = "MainGame/ingame/views/views/minigamemenu";
+  DevTools::Switch::SetTools(true);
+  std::string error;
+  ASSERT_TRUE(GameUI::WireMiniGameMenu(h.GetScene().Root(), &error)) << error;
+  Action::Scene::OpenConfig();
+  queue->Update();
+  h.Frames(2);
+  ASSERT_TRUE(h.Tap("MainGame/ingame/views/views/config/panel/minigame"));
+  h.Frames(1);
+  ASSERT_TRUE(GameUI::MiniGame::Instance()->IsOpen());
+  for (auto [button, device] : {std::pair{"tracker", &Tracker()}, std::pair{"recorder", &Recorder()}}) {
+    SCOPED_TRACE(button);
+    for (int want : {1, 2, 3, 4, 4}) {
+      ASSERT_TRUE(h.Tap(menu + "/panel/" + button));
+      EXPECT_EQ(device->state(), want);
+    }
+  }
+  DevTools::Switch::SetTools(false);
 }
 
 TEST_F(ItemsTest, TheDumpShowsEachItemsRawFields) {
