@@ -8,6 +8,7 @@
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
 #include "game/day/time_flow.h"
+#include "game/investigation/items.h"
 #include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
 #include "game/touch/touch.h"
@@ -152,6 +153,12 @@ void PublishState(eng::Scene& scene) {
   // Fights: the view's phase, the running script, the choice and the marks.
   scene.Publish("fight", [] {
     return GameUI::Manager::Instance() ? GameUI::Manager::Instance()->m_fight.StateJson() : "null";
+  });
+  // Items: each item's code, price and icon look; the devices' state, the bad potion's drinks,
+  // the coffees' completion and the merchant list.
+  scene.Publish("items", [] {
+    auto* items = GameData::Item::Manager::Instance();
+    return items ? items->StateJson() : "null";
   });
 }
 

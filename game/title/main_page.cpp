@@ -10,6 +10,7 @@
 #include "game/evidence/evidence.h"
 #include "game/flow/updater.h"
 #include "game/investigation/fight.h"
+#include "game/investigation/items.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
@@ -122,6 +123,8 @@ void Loading::Load1(const Save::GameData& record) {
 
 void Loading::Load2(const Save::GameData&) {
   if (auto* touch = Touch::Manager::Instance()) touch->InitInfo();
+  // Items: each from its stored code, before the touchables are restored (they read the codes).
+  if (auto* items = GameData::Item::Manager::Instance()) items->LoadSave();
   // The fights' play counts from the record's elements.
   if (auto* fights = GameData::Fight::Manager::Instance()) fights->LoadSave();
 }

@@ -18,6 +18,7 @@
 #include "game/evidence/evidence.h"
 #include "game/flow/updater.h"
 #include "game/investigation/fight.h"
+#include "game/investigation/items.h"
 #include "game/minigames/minigame.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
@@ -192,6 +193,38 @@ void WirePlaceHooks() {
   events.afternoonFight = [] {
     auto* fights = GameData::Fight::Manager::Instance();
     Action::Scene::FightStart(fights ? fights->Find("우체통") : nullptr, nullptr, nullptr);
+  };
+}
+
+// Items: the tracker and the recorder for their objects at home and the weekend that records,
+// the voodoo doll for the partner's figure and the fight's panel.
+GameData::Item::Manager* Items() {
+  return GameData::Item::Manager::Instance();
+}
+void WireItemHooks() {
+  Touch::Hooks::Get().installItem = [](const std::string& name) -> Touch::InstallItem* {
+    GameData::Item::Manager* items = Items();
+    return items ? items->Install(name) : nullptr;
+  };
+  Touch::Hooks::Get().voodooAffected = [] {
+    GameData::Item::Manager* items = Items();
+    GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr;
+    return doll && doll->IsAffected();
+  };
+  Place::Location::Hooks::Get().recode = [](const std::string& name) {
+    GameData::Item::Manager* items = Items();
+    GameData::Item::Installation* item = items ? items->Install(name) : nullptr;
+    if (item && item->IsInstall()) item->Recode();
+  };
+  auto& fight = GameData::Fight::Hooks::Get();
+  fight.dollHeld = [] {
+    GameData::Item::Manager* items = Items();
+    GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr;
+    return doll && doll->IsGet();
+  };
+  fight.burnDoll = [] {
+    GameData::Item::Manager* items = Items();
+    if (GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr) doll->Dump();
   };
 }
 
@@ -384,6 +417,7 @@ void WireSeams() {
   WireEndingHooks();
   WireTitleHooks();
   WireLanguageHooks();
+  WireItemHooks();
 }
 
 std::vector<WireStep> WireSteps() {
@@ -435,6 +469,11 @@ std::vector<WireStep> WireSteps() {
     auto& fights = GameData::Fight::Manager::CreateInstance();
     return !fights.m_list.empty() || fights.LoadCsv(error);
   });
+  // Items: their rows and their elements in the game-state record, before the places connect.
+  step("items", [](eng::Node&, std::string* error) {
+    auto& items = GameData::Item::Manager::CreateInstance();
+    return !items.m_list.empty() || items.LoadXML(error);
+  });
   step("places", [](eng::Node& root, std::string* error) {
     eng::Node* places = Need(root, kPlaces, error);
     if (!places) return false;
@@ -459,6 +498,7 @@ std::vector<WireStep> WireSteps() {
     if (!ui) return false;
     GameUI::Manager::CreateInstance().Connect(*ui);
     Touch::Manager::Instance()->InitData();  // after the partner's heart row and the views exist
+    if (auto* items = GameData::Item::Manager::Instance()) items->InitData();  // their merchants
     return true;
   });
   // Fights: the fight view, its tree checked.
@@ -553,6 +593,9 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   }
   GameData::MovingTalk::Manager::Instance()->InitInfo();
   Touch::Manager::Instance()->InitInfo();
+  // Items: every one dumped (the merchant list refilled, icons off, the bad potion's drinks
+  // forgotten), the thoughts for this game's sexes.
+  if (auto* items = GameData::Item::Manager::Instance()) items->InitInfo();
   // Fights: every play count back to 0, the lines for this game's sexes.
   if (auto* fights = GameData::Fight::Manager::Instance()) fights->InitInfos();
   // What the last playthrough left, when the title started this game to take it.

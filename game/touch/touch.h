@@ -2,6 +2,7 @@
 // that owns them all, the cross-place event registry and the press script.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -115,7 +116,11 @@ class Event {
   void AddDate(Date::Base& data) { m_date.push_back(&data); }
   void AddWork(Work& data) { m_work.push_back(&data); }
   void AddLawyerOffice(Role::LawyerOffice& data) { m_lawyerOffice.push_back(&data); }
-  void AddMerchant(Role::Merchant& data) { m_merchant.push_back(&data); }
+  // A merchant already listed is not listed twice.
+  void AddMerchant(Role::Merchant& data) {
+    if (std::find(m_merchant.begin(), m_merchant.end(), &data) == m_merchant.end())
+      m_merchant.push_back(&data);
+  }
   void RemoveMerchant(Role::Merchant& data);
   // Slot 0 the restaurant scene ("res"), slot 1 the café scene ("cafe"); others ignored.
   void AddBetray(Role::Betray& data);

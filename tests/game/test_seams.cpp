@@ -16,6 +16,7 @@
 #include "game/endings/ending_data.h"
 #include "game/evidence/evidence.h"
 #include "game/investigation/fight.h"
+#include "game/investigation/items.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
@@ -123,6 +124,12 @@ Seams AllSeams() {
     s.Struct<GameData::Fight::Hooks>("Fight::Hooks", 2);
   }
   {
+    // The items: their icons in the top bar.
+    auto& h = GameData::Item::Hooks::Get();
+    s.hooks.push_back(Of("Item::Hooks::icon", h.icon));
+    s.Struct<GameData::Item::Hooks>("Item::Hooks", 1);
+  }
+  {
     auto& h = TimeFlow::Hooks::Get();
     s.hooks.push_back(Of("TimeFlow::Hooks::timeLabel", h.timeLabel));
     s.hooks.push_back(Of("TimeFlow::Hooks::dayDisplay", h.dayDisplay));
@@ -206,12 +213,7 @@ Seams AllSeams() {
 // Hooks whose piece is not built yet: each leaves this list when its piece lands and installs
 // it in the seams stage.
 const std::set<std::string> kNotBuiltYet = {
-    "Touch::Hooks::installItem",        // the items
-    "Touch::Hooks::voodooAffected",     // the voodoo doll minigame
     "Player::Hooks::lawyerAdvice",      // the lawyer
-    "Location::Hooks::recode",          // the items (tracker, recorder)
-    "Fight::Hooks::dollHeld",           // the items (the voodoo doll)
-    "Fight::Hooks::burnDoll",           // the items (the voodoo doll)
     "Evidence::Hooks::infoBox",         // the found-item box
     "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
@@ -228,6 +230,7 @@ const std::set<std::string> kNotBuiltYet = {
     // piece of work that decides it.
     "Save::Hooks::resetPlaces",
     "Save::Hooks::check",
+    "Item::Hooks::icon",  // the top bar's item icons
 };
 
 struct SeamsTest : ::testing::Test {
@@ -316,6 +319,12 @@ TEST_F(SeamsTest, HooksDoNothingWhileTheirTargetIsAbsent) {
   EXPECT_TRUE(BaseData::Hooks::Get().soundOn()) << "no sound and no record: on";
   EXPECT_EQ(BaseData::Hooks::Get().partnerName(), "");
   BaseData::Hooks::Get().crystalCounter(true);
+  // The items: no item manager, no installation item and no doll.
+  EXPECT_EQ(Touch::Hooks::Get().installItem("tracker"), nullptr);
+  EXPECT_FALSE(Touch::Hooks::Get().voodooAffected());
+  Place::Location::Hooks::Get().recode("recorder");
+  EXPECT_FALSE(GameData::Fight::Hooks::Get().dollHeld());
+  GameData::Fight::Hooks::Get().burnDoll();
 }
 
 }  // namespace
