@@ -218,9 +218,9 @@ class InstallItem;
 struct Hooks : game::Single<Hooks> {
   // views: the touch highlight target; null clears.
   std::function<void(Data*, eng::Sprite*)> highlight;
-  // items (not built yet): the installation item by name, "tracker" or "recorder".
+  // investigation (the items): the installation item by name, "tracker" or "recorder".
   std::function<InstallItem*(const std::string& name)> installItem;
-  // minigames (not built yet): the voodoo doll works on the partner.
+  // investigation (the items): the voodoo doll's curse on the partner, reported once.
   std::function<bool()> voodooAffected;
   static Hooks& Get() { return CreateInstance(); }
 };

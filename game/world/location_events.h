@@ -33,7 +33,7 @@ struct Hooks : game::Single<Hooks> {
   std::function<int()> evidenceImportant;
   // investigation (the fights, not built yet): starts the mailbox fight.
   std::function<void()> afternoonFight;
-  // investigation (the items, not built yet): an installed item ("recorder", "tracker")
+  // investigation (the items): an installed item ("recorder", "tracker")
   // records; not installed, nothing.
   std::function<void(const std::string& item)> recode;
   static Hooks& Get() { return CreateInstance(); }
