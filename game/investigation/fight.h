@@ -30,9 +30,9 @@ class Data;
 // The fights' calls to the pieces that hold the items, installed in the game's "seams" stage;
 // each member names the piece whose behaviour it is. Unset: no doll is held.
 struct Hooks : game::Single<Hooks> {
-  // investigation (the items, not built yet): the player holds the voodoo doll.
+  // investigation (the items): the player holds the voodoo doll.
   std::function<bool()> dollHeld;
-  // investigation (the items, not built yet): the burned doll is used up (the item's Dump).
+  // investigation (the items): the burned doll is used up (the item's Dump).
   std::function<void()> burnDoll;
   static Hooks& Get() { return CreateInstance(); }
 };

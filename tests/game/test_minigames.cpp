@@ -555,7 +555,7 @@ TEST_F(MiniGameTest, UnderTheSwitchThePanelOpensOverClosedSettingsAndActsWhileFr
   EXPECT_NE(Player::Manager::Instance()->m_situation.IsFightToday(), before);
   ASSERT_TRUE(h.Tap(kMenu + "/panel/fight"));
   EXPECT_EQ(Player::Manager::Instance()->m_situation.IsFightToday(), before);
-  // No items yet: the tracker and the recorder do nothing, and the salary game idles.
+  // The tracker steps on (the items test follows its states); the salary game idles.
   ASSERT_TRUE(h.Tap(kMenu + "/panel/tracker"));
   ASSERT_TRUE(h.Tap(kMenu + "/panel/salary"));
 
