@@ -52,4 +52,11 @@ std::optional<bool> ParseBool(std::string_view s);
 // Shortest text that reads back to the same float ("0.1", "4", "-2.5").
 std::string FloatToString(float v);
 
+// The pieces of the JSON the state dumps write by hand.
+namespace json {
+inline std::string Bool(bool b) { return b ? "true" : "false"; }
+inline std::string Num(float v) { return FloatToString(v); }
+inline std::string Str(std::string_view s) { return JsonQuote(s); }
+}  // namespace json
+
 }  // namespace eng::text

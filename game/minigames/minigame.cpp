@@ -26,15 +26,7 @@ namespace MiniGame {
 
 namespace {
 
-std::string Bool(bool b) {
-  return b ? "true" : "false";
-}
-std::string Num(float f) {
-  return eng::text::FloatToString(f);
-}
-std::string Str(const std::string& s) {
-  return eng::text::JsonQuote(s);
-}
+using namespace eng::text::json;
 
 // "MainGame/minigames/numberlock/keys": where a wrong scene is, for the boot's message.
 std::string PathOf(const eng::Node& node) {

@@ -19,15 +19,7 @@
 namespace game {
 namespace {
 
-std::string Bool(bool b) {
-  return b ? "true" : "false";
-}
-std::string Num(float f) {
-  return eng::text::FloatToString(f);
-}
-std::string Str(const std::string& s) {
-  return eng::text::JsonQuote(s);
-}
+using namespace eng::text::json;
 
 const char* SituationName(Player::Situation::State s) {
   static const char* kNames[] = {"Nothing", "Work", "DateIn", "DateOut", "AloneIn", "AloneOut"};

@@ -2,6 +2,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "game/characters/partner.h"
@@ -63,9 +64,7 @@ eng::Device* TheDevice() {
 int Draw2() {
   return eng::Engine::HasCurrent() ? eng::Engine::Current().GetRandom().Range(0, 2) : 0;
 }
-const char* Bool(bool b) {
-  return b ? "true" : "false";
-}
+using eng::text::json::Bool;
 
 }  // namespace
 

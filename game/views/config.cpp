@@ -5,6 +5,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/scene/components.h"
 #include "engine/scene/scene.h"
 #include "game/content/game_value.h"
@@ -22,6 +23,8 @@ namespace GameUI {
 
 namespace {
 
+using namespace eng::text::json;
+
 TimeFlow::Manager* Flow() {
   return TimeFlow::Manager::Instance();
 }
@@ -33,9 +36,6 @@ void Run(const std::function<void()>& fn, const char* what) {
     fn();
   else
     eng::Log::Write(std::string("[Config] ") + what + ": not in the game yet");
-}
-std::string Bool(bool b) {
-  return b ? "true" : "false";
 }
 
 }  // namespace
