@@ -27,6 +27,7 @@
 #include "game/touch/touch.h"
 #include "game/world/place.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/rooms_fixture.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ class FakeInstall : public Touch::InstallItem {
   int state = 0;
 };
 
-struct EvidenceObjectsTest : ::testing::Test {
-  game::World world;
-  eng::Harness h{game_test::GameScene()};
-  Touch::Manager* touch = nullptr;
-  Player::Manager* player = nullptr;
-  Partner::Manager* partner = nullptr;
-  TimeFlow::Manager* flow = nullptr;
-  Action::Manager* queue = nullptr;
-  Place::Manager* places = nullptr;
+struct EvidenceObjectsTest : game_test::RoomsTest {
   GameData::Evidence::Manager* ledger = nullptr;
   GameData::Fight::Manager* fights = nullptr;
   FakeInstall tracker, recorder;
@@ -70,33 +63,18 @@ struct EvidenceObjectsTest : ::testing::Test {
   std::vector<Begun> begunSteps;
 
   void SetUp() override {
-    ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = game_test::Content();
-    ASSERT_TRUE(text.LoadFirst() && text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
-    eng::Node& root = Root();
-    root.FindPath("MainGame/1")->SetActive(true);
-    Save::Manager::CreateInstance();
-    queue = &Action::Manager::CreateInstance();
-    player = &Player::Manager::CreateInstance();
-    partner = &Partner::Manager::CreateInstance();
-    flow = &TimeFlow::Manager::CreateInstance();
-    Cursor::CreateInstance().Connect(*root.FindPath("MainGame/1/3"));
-    ledger = &GameData::Evidence::Manager::CreateInstance();
-    ASSERT_TRUE(ledger->LoadXml());
-    fights = &GameData::Fight::Manager::CreateInstance();
-    for (const char* s : {"충전기", "머리카락", "손자국", "키스마크", "쓰레기통", "옷주머니",
-                          "우체통", "컴퓨터", "가방속추적기", "녹음기"}) {
-      auto f = std::make_unique<GameData::Fight::Data>();
-      f->m_situation = s;
-      fights->m_dic[s] = f.get();
-      fights->m_list.push_back(std::move(f));
-    }
-    touch = &Touch::Manager::CreateInstance();
-    touch->LoadStaffXml();
-    places = &Place::Manager::CreateInstance();
-    places->LoadPlaceXml();
-    places->LoadPlace(*root.FindPath("MainGame/1/0"));
-    touch->InitData();
+    SetUpRooms([this] {
+      ledger = &GameData::Evidence::Manager::CreateInstance();
+      ASSERT_TRUE(ledger->LoadXml());
+      fights = &GameData::Fight::Manager::CreateInstance();
+      for (const char* s : {"충전기", "머리카락", "손자국", "키스마크", "쓰레기통", "옷주머니",
+                            "우체통", "컴퓨터", "가방속추적기", "녹음기"}) {
+        auto f = std::make_unique<GameData::Fight::Data>();
+        f->m_situation = s;
+        fights->m_dic[s] = f.get();
+        fights->m_list.push_back(std::move(f));
+      }
+    });
     queue->SetObserver([this](const Action::iData& s) {
       begun.push_back(s.KindName());
       Begun b{s.KindName()};
@@ -112,10 +90,8 @@ struct EvidenceObjectsTest : ::testing::Test {
   }
   void TearDown() override {
     Touch::Hooks::Get().installItem = nullptr;
-    eng::Log::SetEcho(true);
+    RoomsTest::TearDown();
   }
-
-  eng::Node& Root() { return h.GetScene().Root(); }
   GameData::Evidence::Data& Item(const std::string& key) { return *ledger->m_dic.at(key); }
   template <class T = Touch::Evidence::Base>
   T& Obj(const char* place, const char* name) {

@@ -26,6 +26,7 @@
 #include "game/views/widgets.h"
 #include "game/world/place.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/rooms_fixture.h"
 
 namespace {
 
@@ -35,40 +36,12 @@ struct Morning : Action::Step<Morning> {
   void Do() override { isWait = true; }
 };
 
-struct TouchTest : ::testing::Test {
-  game::World world;
-  eng::Harness h{game_test::GameScene()};
-  Touch::Manager* touch = nullptr;
-  Player::Manager* player = nullptr;
-  Partner::Manager* partner = nullptr;
-  TimeFlow::Manager* flow = nullptr;
-  Action::Manager* queue = nullptr;
-  Place::Manager* places = nullptr;
-
+struct TouchTest : game_test::RoomsTest {
   void SetUp() override {
-    ASSERT_TRUE(h.Ok()) << h.Error();
-    auto& text = game_test::Content();
-    ASSERT_TRUE(text.LoadFirst() && text.LoadXml1() && text.LoadXml2() && text.LoadXml3());
-    eng::Node& root = Root();
-    root.FindPath("MainGame/1")->SetActive(true);
-    Save::Manager::CreateInstance();
-    queue = &Action::Manager::CreateInstance();
-    player = &Player::Manager::CreateInstance();
-    partner = &Partner::Manager::CreateInstance();
-    flow = &TimeFlow::Manager::CreateInstance();
-    Cursor::CreateInstance().Connect(*root.FindPath("MainGame/1/3"));
-    touch = &Touch::Manager::CreateInstance();
-    touch->LoadStaffXml();
-    places = &Place::Manager::CreateInstance();
-    places->LoadPlaceXml();
-    places->LoadPlace(*root.FindPath("MainGame/1/0"));
-    touch->InitData();
+    SetUpRooms();
     eng::Log::SetEcho(false);
     eng::Log::Clear();
   }
-  void TearDown() override { eng::Log::SetEcho(true); }
-
-  eng::Node& Root() { return h.GetScene().Root(); }
   Place::Data& Lay(const char* place) {
     Place::Data* p = places->Get(place);
     p->Init_First();
