@@ -8,28 +8,6 @@
 #include "engine/core/math.h"
 #include "game/queue/step.h"
 
-namespace Touch {
-class Data;
-namespace Date {
-class Base;
-}
-namespace NPC {
-class Base;
-}
-namespace Betray {
-class Base;
-}
-}  // namespace Touch
-namespace GameData {
-namespace Evidence {
-class Data;
-}
-namespace Fight {
-class Data;
-class PartnerTalk;
-}  // namespace Fight
-}  // namespace GameData
-
 namespace Action::Scene {
 
 // Views and popups of play.

@@ -2,6 +2,30 @@
 // from `Step<T>`; its kind name is the class's `kName`, and views release a waiting step by it.
 #pragma once
 
+// What steps carry pointers to (the step kinds and the queue operations name them, the layers
+// above define them).
+namespace Touch {
+class Data;
+namespace Date {
+class Base;
+}
+namespace NPC {
+class Base;
+}
+namespace Betray {
+class Base;
+}
+}  // namespace Touch
+namespace GameData {
+namespace Evidence {
+class Data;
+}
+namespace Fight {
+class Data;
+class PartnerTalk;
+}  // namespace Fight
+}  // namespace GameData
+
 namespace Action {
 
 class iData {
