@@ -39,6 +39,14 @@ void MiniGameDontmove::Do() {
   isWait = true;
 }
 
+void MiniGameSalary::Do() {
+  Skipped(kName);
+}
+
+void MiniGameVoodooDoll::Do() {
+  Skipped(kName);
+}
+
 // Caught: at midnight the partner sits up in bed beside the empty "self"; by day the partner
 // stands for a fight (and stays there when the line ends). The fail bubble's end runs the
 // midnight teardown (the views' failTalkEnded) and releases this step.

@@ -57,6 +57,15 @@ void BubbleItem(Touch::NPC::Base& select) {
   s->m_select = &select;
   Queue(std::move(s));
 }
+void OpenFortuneTeller() {
+  Queue(std::make_unique<FortuneTellerPopup>());
+}
+void OpenRevenge() {
+  Queue(std::make_unique<Helper::Revenge>());
+}
+void OpenLawyer() {
+  Queue(std::make_unique<LawyerPopup>());
+}
 void Think(const std::string& think) {
   auto s = std::make_unique<Thinking>();
   s->m_thinking = think;
@@ -165,6 +174,12 @@ void Play_MiniGame_Number(Touch::Data* touch) {
   auto s = std::make_unique<MiniGameNumber>();
   s->m_touch = touch;
   Queue(std::move(s));
+}
+void Play_MiniGame_Salary() {
+  Queue(std::make_unique<MiniGameSalary>());
+}
+void Play_MiniGame_VoodooDoll() {
+  Queue(std::make_unique<MiniGameVoodooDoll>());
 }
 void Play_MiniGame_DontMove(GameData::Evidence::Data* evidence) {
   auto s = std::make_unique<MiniGameDontmove>();

@@ -117,6 +117,10 @@ void ItemInstall::Do() {
 void BubbleItem::Do() {
   Missing(kName);
 }
+// The lawyer view comes with its own piece; until then the office opens nothing.
+void LawyerPopup::Do() {
+  Missing(kName);
+}
 
 void Thinking::Do() {
   GameUI::Manager* ui = TheViews();

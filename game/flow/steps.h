@@ -58,6 +58,28 @@ class CutInPopup : public Step<CutInPopup> {
   Touch::Betray::Base* m_betray = nullptr;
 };
 
+// The fortune teller's shop (its touchable handed to the shop beforehand); the action is in
+// popup_steps.cpp with the other popups of play.
+class FortuneTellerPopup : public Step<FortuneTellerPopup> {
+ public:
+  static constexpr const char* kName = Kind::FortuneTellerPopup;
+  void Do() override;
+};
+
+// The revenge question, asked from the voodoo doll's icon once the whole statement is written.
+class Revenge : public Step<Revenge> {
+ public:
+  static constexpr const char* kName = Kind::Revenge;
+  void Do() override;
+};
+
+// The lawyer's office opens the lawyer view.
+class LawyerPopup : public Step<LawyerPopup> {
+ public:
+  static constexpr const char* kName = Kind::LawyerPopup;
+  void Do() override;
+};
+
 class ItemInstall : public Step<ItemInstall> {
  public:
   static constexpr const char* kName = Kind::ItemInstall;
@@ -300,6 +322,18 @@ class MiniGameDontmove : public Step<MiniGameDontmove> {
   void Do() override;
 
   GameData::Evidence::Data* m_evidence = nullptr;
+};
+
+class MiniGameSalary : public Step<MiniGameSalary> {
+ public:
+  static constexpr const char* kName = Kind::MiniGameSalary;
+  void Do() override;
+};
+
+class MiniGameVoodooDoll : public Step<MiniGameVoodooDoll> {
+ public:
+  static constexpr const char* kName = Kind::MiniGameVoodooDoll;
+  void Do() override;
 };
 
 class MiniGame_Fail : public Step<MiniGame_Fail> {

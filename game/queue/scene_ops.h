@@ -20,6 +20,10 @@ void OpenExplain(bool isFromMenu);
 void CutInPopUp(Touch::Betray::Base& betray);
 void StartItemInstall(Touch::Data& data);
 void BubbleItem(Touch::NPC::Base& select);
+// The fortune teller's shop (its NPC handed to the shop first), the revenge question, the lawyer.
+void OpenFortuneTeller();
+void OpenRevenge();
+void OpenLawyer();
 
 // Talk and thought.
 void Think(const std::string& think);
@@ -63,6 +67,9 @@ void EndFight(const std::string& talk);
 void Play_MiniGame_Number(Touch::Data* touch);
 void Play_MiniGame_DontMove(GameData::Evidence::Data* evidence);
 void MiniGame_Fail(const std::string& text);
+// The senior's pay envelopes; the voodoo doll.
+void Play_MiniGame_Salary();
+void Play_MiniGame_VoodooDoll();
 
 // Endings: "" is the ending the rules choose, any other name a special ending.
 void GoEnding(const std::string& name = "");

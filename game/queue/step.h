@@ -58,6 +58,9 @@ inline constexpr const char SaveUI[] = "SaveUI";
 inline constexpr const char LoadUI[] = "LoadUI";
 inline constexpr const char Explain[] = "Explain";
 inline constexpr const char CutInPopup[] = "CutInPopup";
+inline constexpr const char FortuneTellerPopup[] = "FortuneTellerPopup";
+inline constexpr const char Revenge[] = "Revenge";
+inline constexpr const char LawyerPopup[] = "LawyerPopup";
 inline constexpr const char ItemInstall[] = "ItemInstall";
 inline constexpr const char BubbleItem[] = "BubbleItem";
 // Talk and thought.
@@ -98,6 +101,8 @@ inline constexpr const char EndFight[] = "EndFight";
 inline constexpr const char MiniGameNumber[] = "MiniGameNumber";
 inline constexpr const char MiniGameDontmove[] = "MiniGameDontmove";
 inline constexpr const char MiniGame_Fail[] = "MiniGame_Fail";
+inline constexpr const char MiniGameSalary[] = "MiniGameSalary";
+inline constexpr const char MiniGameVoodooDoll[] = "MiniGameVoodooDoll";
 }  // namespace Kind
 
 }  // namespace Action

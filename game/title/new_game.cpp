@@ -87,6 +87,7 @@ void WireTouchHooks() {
   Touch::Hooks::Get().highlight = [](Touch::Data* data, eng::Sprite* sprite) {
     if (auto* views = GameUI::Manager::Instance()) views->Highlight(data, sprite);
   };
+  Touch::Hooks::Get().sign = GameUI::SignBubble::Make;
 }
 
 void WirePlayerHooks() {

@@ -19,6 +19,18 @@
 
 namespace Touch {
 
+eng::Vec3 NullSign::WorldPos() const {
+  eng::Vec3 origin = m_owner ? m_owner->Position() : eng::Vec3{};
+  return {origin.x + m_local.x, origin.y + m_local.y, origin.z + m_local.z};
+}
+
+std::unique_ptr<Sign> MakeSign(eng::Node& owner, const eng::Sprite* above,
+                               const std::string& layer) {
+  if (auto& make = Hooks::Get().sign)
+    if (std::unique_ptr<Sign> sign = make(owner, above, layer)) return sign;
+  return std::make_unique<NullSign>(&owner);
+}
+
 namespace {
 bool IsMidnight() {
   TimeFlow::Manager* flow = TimeFlow::Manager::Instance();

@@ -213,17 +213,64 @@ class Manager : public game::Single<Manager> {
 
 class InstallItem;
 
+// A bubble the views draw over a touchable: a person's sign, the café owner's CCTV offer, the
+// partner's voodoo line at home. Made through Hooks::sign; without the views (tests of the
+// touchables alone) a null sign stands in, which keeps its text and shows nothing.
+class Sign {
+ public:
+  virtual ~Sign() = default;
+  // Shown with `text` whole, at `local` in its owner's coordinates, never moved into the view.
+  virtual void Show(const std::string& text, eng::Vec3 local) = 0;
+  virtual void Off() = 0;
+  virtual bool IsShown() const = 0;
+  // The text it carries (also while hidden).
+  virtual std::string Text() const = 0;
+  virtual eng::Vec3 WorldPos() const = 0;
+  // Its scene object (null for the null sign).
+  virtual eng::Node* Node() const = 0;
+};
+// The sign of a touchable that has no views to draw it: remembers, shows nothing.
+class NullSign : public Sign {
+ public:
+  explicit NullSign(eng::Node* owner = nullptr) : m_owner(owner) {}
+  void Show(const std::string& text, eng::Vec3 local) override {
+    m_text = text;
+    m_local = local;
+  }
+  void Off() override {}
+  bool IsShown() const override { return false; }
+  std::string Text() const override { return m_text; }
+  eng::Vec3 WorldPos() const override;
+  eng::Node* Node() const override { return nullptr; }
+
+ private:
+  eng::Node* m_owner;
+  std::string m_text;
+  eng::Vec3 m_local{};
+};
+
 // The touchables' calls up to pieces above them, installed in the game's "seams" stage; each
 // says whose behaviour it is. Unset, the touchable does without.
 struct Hooks : game::Single<Hooks> {
   // views: the touch highlight target; null clears.
   std::function<void(Data*, eng::Sprite*)> highlight;
+  // views: a copy of the talk bubble under `owner`, hidden, drawn just above `above` when given,
+  // else on the sorting layer `layer`. Unset (or null back), MakeSign gives a NullSign. The
+  // touchables bind before the seams are set, so a sign is made at its first use (a game's
+  // start), never in InitData.
+  std::function<std::unique_ptr<Sign>(eng::Node& owner, const eng::Sprite* above,
+                                      const std::string& layer)>
+      sign;
   // investigation (the items): the installation item by name, "tracker" or "recorder".
   std::function<InstallItem*(const std::string& name)> installItem;
   // investigation (the items): the voodoo doll's curse on the partner, reported once.
   std::function<bool()> voodooAffected;
   static Hooks& Get() { return CreateInstance(); }
 };
+
+// A sign under `owner` through Hooks::sign, never null.
+std::unique_ptr<Sign> MakeSign(eng::Node& owner, const eng::Sprite* above,
+                               const std::string& layer);
 
 }  // namespace Touch
 

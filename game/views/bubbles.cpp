@@ -273,6 +273,32 @@ eng::Vec3 BubbleMid::Position() const {
   return m_gameObject ? m_gameObject->Position() : eng::Vec3{};
 }
 
+// ---- SignBubble -----------------------------------------------------------------------------
+
+std::unique_ptr<Touch::Sign> SignBubble::Make(eng::Node& owner, const eng::Sprite* above,
+                                              const std::string& layer) {
+  Manager* views = Manager::Instance();
+  if (!views || !views->m_bubbleTalk.m_talk.m_gameObject) return nullptr;
+  BubbleMid copy = views->m_bubbleTalk.m_talk.Clone(owner);
+  if (!copy.m_gameObject) return nullptr;
+  if (above)
+    copy.SetSortingLayer(*above);
+  else
+    copy.SetSortingLayer(layer);
+  copy.Off();
+  return std::make_unique<SignBubble>(copy, owner);
+}
+
+void SignBubble::Show(const std::string& text, eng::Vec3 local) {
+  m_text = text;
+  m_bubble.On();
+  m_bubble.Init_Nocorrection(m_owner->Position() + local, text);
+  m_bubble.SpeechAll();
+  // Its place is kept in the owner's coordinates, so it goes with the person.
+  if (eng::Node* n = m_bubble.m_gameObject)
+    n->SetLocalPosition({local.x, local.y, n->LocalPosition().z});
+}
+
 // ---- BubbleTalk -----------------------------------------------------------------------------
 
 void BubbleTalk::Connect(eng::Node& view) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/scene/script.h"
 #include "game/core/world.h"
+#include "game/touch/touch.h"
 #include "game/views/ui_hooks.h"
 
 namespace eng {
@@ -17,12 +19,9 @@ class Label;
 class Sprite;
 }  // namespace eng
 
-namespace Touch {
-class Data;
-namespace NPC {
+namespace Touch::NPC {
 class Base;
 }
-}  // namespace Touch
 
 namespace GameUI {
 
@@ -78,6 +77,29 @@ class BubbleMid {
   void triangle(bool left, bool mirrored);
   void triangle(bool left) { triangle(left, left); }
   bool m_triangleLeft = true;
+};
+
+// A copy of the talk bubble under a touchable (a person's sign, the café owner's second bubble,
+// the partner's line at home): the views' side of Touch::Sign.
+class SignBubble : public Touch::Sign {
+ public:
+  SignBubble(BubbleMid bubble, eng::Node& owner) : m_bubble(bubble), m_owner(&owner) {}
+  // A hidden copy of the talk bubble under `owner`, drawn above `above` when given, else on
+  // `layer`; null when the talk bubble is not connected.
+  static std::unique_ptr<Touch::Sign> Make(eng::Node& owner, const eng::Sprite* above,
+                                           const std::string& layer);
+  void Show(const std::string& text, eng::Vec3 local) override;
+  void Off() override { m_bubble.Off(); }
+  bool IsShown() const override { return m_bubble.IsShown(); }
+  std::string Text() const override { return m_text; }
+  eng::Vec3 WorldPos() const override { return m_bubble.Position(); }
+  eng::Node* Node() const override { return m_bubble.m_gameObject; }
+
+  BubbleMid m_bubble;
+
+ private:
+  eng::Node* m_owner;
+  std::string m_text;
 };
 
 class BubbleTalk {

@@ -61,9 +61,10 @@ Seams AllSeams() {
   {
     auto& h = Touch::Hooks::Get();
     s.hooks.push_back(Of("Touch::Hooks::highlight", h.highlight));
+    s.hooks.push_back(Of("Touch::Hooks::sign", h.sign));
     s.hooks.push_back(Of("Touch::Hooks::installItem", h.installItem));
     s.hooks.push_back(Of("Touch::Hooks::voodooAffected", h.voodooAffected));
-    s.Struct<Touch::Hooks>("Touch::Hooks", 3);
+    s.Struct<Touch::Hooks>("Touch::Hooks", 4);
   }
   {
     auto& h = Player::Hooks::Get();
