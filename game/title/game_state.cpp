@@ -1,6 +1,9 @@
 #include "game/title/game_state.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/text.h"
 #include "engine/scene/components.h"
@@ -120,6 +123,19 @@ std::string MiniGameState() {
   return "{\"menu\":" + Bool(menu && menu->IsOpen()) + "," + inner.substr(1);
 }
 
+// The popups of play, one entry per popup ({"fortune":…,"cutin":…}); each piece adds its own
+// line to the list (null for a popup whose piece is not in the game).
+std::string PopupsState() {
+  const std::vector<std::pair<const char*, std::function<std::string()>>> entries = {
+  };
+  std::string out = "{";
+  for (const auto& [key, state] : entries) {
+    if (out.size() > 1) out += ",";
+    out += Str(key) + ":" + state();
+  }
+  return out + "}";
+}
+
 }  // namespace
 
 void PublishState(eng::Scene& scene) {
@@ -152,6 +168,7 @@ void PublishState(eng::Scene& scene) {
     auto* items = GameData::Item::Manager::Instance();
     return items ? items->StateJson() : "null";
   });
+  scene.Publish("popups", PopupsState);
 }
 
 }  // namespace game
