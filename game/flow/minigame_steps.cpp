@@ -1,6 +1,6 @@
-// The minigame steps' actions: the number lock and "don't move" open their panels and wait for
-// the game to release them; a lost game with no fight left ends in the partner catching the
-// player.
+// The minigame steps' actions: the number lock, "don't move", the pay envelopes and the voodoo
+// doll open their panels and wait for the game to release them; a lost game with no fight left
+// ends in the partner catching the player.
 #include "engine/core/log.h"
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
@@ -40,11 +40,17 @@ void MiniGameDontmove::Do() {
 }
 
 void MiniGameSalary::Do() {
-  Skipped(kName);
+  MiniGame::Manager* games = Games();
+  if (!games || !games->m_salary.m_gameObject || !games->m_host) return Skipped(kName);
+  games->m_salary.Init();
+  isWait = true;
 }
 
 void MiniGameVoodooDoll::Do() {
-  Skipped(kName);
+  MiniGame::Manager* games = Games();
+  if (!games || !games->m_voodoodoll.m_gameObject) return Skipped(kName);
+  games->m_voodoodoll.Play();
+  isWait = true;
 }
 
 // Caught: at midnight the partner sits up in bed beside the empty "self"; by day the partner

@@ -16,6 +16,7 @@
 #include "game/content/manager.h"
 #include "game/evidence/evidence.h"
 #include "game/investigation/fight.h"
+#include "game/investigation/items.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step.h"
 #include "game/queue/step_queue.h"
@@ -603,6 +604,264 @@ std::string Dontmove::StateJson() const {
          "}";
 }
 
+// ---- salary -------------------------------------------------------------------------------------
+
+bool Salary::Connect(eng::Node& trans, std::string* error) {
+  m_gameObject = &trans;
+  std::array<bool, 3> seen{};
+  for (int k = 0; k < 3; ++k) {
+    eng::Node* envelope = trans.Child(1 + k);
+    if (!envelope)
+      return Fault(error, PathOf(trans) + ": children 1 to 3 must be the three envelopes");
+    const std::string& name = envelope->Name();
+    int number = -1;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (ec != std::errc() || end != name.data() + name.size() || number < 0 || number > 2 ||
+        seen[number])
+      return Fault(error, PathOf(*envelope) + ": an envelope is named \"0\", \"1\" or \"2\", each once");
+    seen[number] = true;
+    m_envelopes[number] = envelope;
+    m_select[number] = envelope->Get<eng::Animator>();
+  }
+  if (!(m_timer_text = LabelOf(trans, 4, "timer", error))) return false;
+  eng::Node* reveal = trans.Child(5);
+  m_show = reveal ? reveal->Get<eng::Animator>() : nullptr;
+  if (!m_show) return Fault(error, PathOf(trans) + " has no reveal with an animator at child 5");
+  m_show_pos = reveal->LocalPosition();
+  reveal->SetActive(false);
+  m_reset = trans.Child(6);
+  if (!m_reset) return Fault(error, PathOf(trans) + " has no reset button at child 6");
+  trans.SetActive(false);
+  return true;
+}
+
+void Salary::InitData(Manager& manager) {
+  m_data = manager.Find("salary");
+  if (m_data) m_datas = {m_data->salary_0, m_data->salary_1, m_data->salary_2};
+}
+
+void Salary::Init() {
+  // Once an envelope is taken the game is decided: a new deal now would let a second envelope be
+  // taken and the panel close twice, paying twice.
+  if (!m_gameObject || m_isSelect) return;
+  m_gameObject->SetActive(true);
+  if (Cursor* cursor = Cursor::Instance()) cursor->Off();
+  for (int i = 0; i < 3; ++i) {
+    int at = Draw(3 - i);
+    std::rotate(m_datas.begin() + at, m_datas.begin() + at + 1, m_datas.end());
+  }
+  m_isSelect = false;
+  PayMoney = 0;
+  m_revealed.clear();
+  if (eng::Node* reveal = m_show ? &m_show->GetNode() : nullptr) {
+    reveal->SetLocalPosition(m_show_pos);
+    reveal->SetActive(false);
+  }
+  // An envelope opened in the last game closes again (its animator's default state).
+  for (eng::Node* envelope : m_envelopes)
+    if (envelope) envelope->SetActive(false), envelope->SetActive(true);
+  if (m_reset) m_reset->SetActive(true);
+  m_timer = GameValue::MiniGame_Salary_Time;
+  if (m_timer_text) m_timer_text->text = std::to_string(m_timer);
+  if (!m_isStart) {
+    if (s_minigame* host = Host()) {
+      m_isStart = true;
+      host->StartRoutine(Ticking());
+    }
+  }
+}
+
+eng::Routine Salary::Ticking() {
+  while (Timer()) co_await eng::Seconds{1};
+  m_isStart = false;
+}
+
+bool Salary::Timer() {
+  if (m_isSelect) return false;
+  if (m_timer > 0) {
+    --m_timer;
+    if (m_timer_text) m_timer_text->text = std::to_string(m_timer);
+    return true;
+  }
+  Select(0);
+  return false;
+}
+
+void Salary::Select(int number) {
+  if (!m_gameObject || m_isSelect || number < 0 || number > 2) return;
+  m_isSelect = true;
+  PayMoney = m_datas[number];
+  if (m_timer_text) m_timer_text->text.clear();
+  if (m_reset) m_reset->SetActive(false);
+  if (m_select[number]) m_select[number]->Play("select");
+  if (m_show && m_envelopes[number]) {
+    eng::Vec3 p = m_show_pos;
+    p.x = m_envelopes[number]->LocalPosition().x;
+    m_show->GetNode().SetLocalPosition(p);
+  }
+  if (s_minigame* host = Host())
+    host->StartRoutine(Waiting());
+  else
+    End(), Release(Action::Kind::MiniGameSalary);
+}
+
+eng::Routine Salary::Waiting() {
+  co_await eng::Seconds{2};
+  End();
+  Release(Action::Kind::MiniGameSalary);
+}
+
+void Salary::Show() {
+  if (!m_isSelect || !m_show) return;
+  const Data* d = m_data;
+  m_revealed = d && PayMoney == d->salary_0 ? "1" : d && PayMoney == d->salary_1 ? "2" : "3";
+  m_show->GetNode().SetActive(true);
+  m_show->Play(m_revealed);
+}
+
+void Salary::End() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+  bool taken = m_isSelect;
+  m_isSelect = false;
+  m_isStart = false;
+  if (!taken) return;
+  if (Player::Manager* player = Player::Manager::Instance()) player->m_money.Plus(PayMoney);
+}
+
+bool Salary::IsShown() const {
+  return Shown(m_gameObject);
+}
+
+std::string Salary::StateJson() const {
+  std::string amounts = "[";
+  for (size_t i = 0; i < m_datas.size(); ++i) (amounts += i ? "," : "") += std::to_string(m_datas[i]);
+  amounts += "]";
+  bool revealShown = m_show && Shown(&m_show->GetNode());
+  return "{\"shown\":" + Bool(IsShown()) + ",\"amounts\":" + amounts +
+         ",\"timer\":" + std::to_string(m_timer) + ",\"label\":" + Str(LabelText(m_timer_text)) +
+         ",\"taken\":" + Bool(m_isSelect) + ",\"pay\":" + std::to_string(PayMoney) +
+         ",\"reveal\":" + (revealShown && !m_revealed.empty() ? Str(m_revealed) : "null") + "}";
+}
+
+// ---- the voodoo doll ----------------------------------------------------------------------------
+
+bool VoodooDoll::Connect(eng::Node& trans, std::string* error) {
+  m_gameObject = &trans;
+  m_doll = trans.Child(0);
+  if (!m_doll || !m_doll->Get<eng::Animator>())
+    return Fault(error, PathOf(trans) + " has no doll with an animator at child 0");
+  eng::Node* group = trans.Child(1);
+  eng::Node* pool = group ? group->Child(0) : nullptr;
+  if (!pool || pool->ChildCount() == 0)
+    return Fault(error, PathOf(trans) + ": child 1 must hold the scars at its child 0");
+  m_scar.clear();
+  for (int i = 0; i < pool->ChildCount(); ++i) m_scar.push_back(pool->Child(i));
+  eng::Node* figures = trans.Child(2);
+  m_man = figures ? figures->Child(0) : nullptr;
+  m_woman = figures ? figures->Child(1) : nullptr;
+  if (!m_man || !m_woman)
+    return Fault(error, PathOf(trans) + ": child 2 must hold the man and the woman figures");
+  m_nail = trans.Child(3);
+  if (!m_nail) return Fault(error, PathOf(trans) + " has no pin at child 3");
+  if (!trans.Child(4)) return Fault(error, PathOf(trans) + " has no close button at child 4");
+  m_blood = trans.Child(5);
+  if (!m_blood) return Fault(error, PathOf(trans) + " has no blood mark at child 5");
+  disabledscar();
+  trans.SetActive(false);
+  return true;
+}
+
+void VoodooDoll::activeman() {
+  m_woman->SetActive(false);
+  m_man->SetActive(true);
+  m_partner = m_man->Get<eng::Animator>();
+}
+
+void VoodooDoll::activewoman() {
+  m_man->SetActive(false);
+  m_woman->SetActive(true);
+  m_partner = m_woman->Get<eng::Animator>();
+}
+
+void VoodooDoll::disabledNail() {
+  if (m_nail) m_nail->SetActive(false);
+}
+
+void VoodooDoll::disabledscar() {
+  for (eng::Node* scar : m_scar) scar->SetActive(false);
+  m_scar_cur = 0;
+}
+
+bool VoodooDoll::IsFatal() {
+  Player::Manager* player = Player::Manager::Instance();
+  auto* ledger = GameData::Evidence::Manager::Instance();
+  return player && ledger && player->Affection() >= 100 && ledger->GetImportanceCount() > 2;
+}
+
+void VoodooDoll::Play() {
+  if (!m_gameObject) return;
+  disabledNail();
+  m_gameObject->SetActive(true);
+  if (Cursor* cursor = Cursor::Instance()) cursor->Off();
+  Player::Manager* player = Player::Manager::Instance();
+  if (!player || player->isMan)
+    activewoman();
+  else
+    activeman();
+  m_blood->SetActive(IsFatal());
+}
+
+void VoodooDoll::remainscars(eng::Vec3 pos) {
+  eng::Node* scar = m_scar[m_scar_cur];
+  eng::Vec3 at = scar->Position();
+  scar->SetActive(true);
+  scar->SetPosition({pos.x, pos.y, at.z});
+  if (auto* timer = scar->Get<s_mini_voodoodoll_scar>()) timer->cur_time = 0;
+  m_scar_cur = (m_scar_cur + 1) % static_cast<int>(m_scar.size());
+}
+
+void VoodooDoll::StabDoll(eng::Vec3 pos) {
+  if (!IsShown()) return;
+  eng::Vec3 at = m_nail->Position();
+  m_nail->SetActive(true);
+  m_nail->SetPosition({pos.x, pos.y, at.z});
+  if (m_partner) m_partner->Play("1");
+  remainscars(pos);
+  if (!IsFatal()) return;
+  End();
+  Action::Scene::GoEnding("동반자살");
+}
+
+void VoodooDoll::End() {
+  if (m_gameObject) m_gameObject->SetActive(false);
+  auto* items = GameData::Item::Manager::Instance();
+  if (GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr) doll->AffectPartener();
+  disabledscar();
+  Release(Action::Kind::MiniGameVoodooDoll);
+}
+
+bool VoodooDoll::IsShown() const {
+  return Shown(m_gameObject);
+}
+
+std::string VoodooDoll::StateJson() const {
+  auto xy = [](const eng::Node* n) {
+    eng::Vec3 p = n->Position();
+    return "[" + Num(p.x) + "," + Num(p.y) + "]";
+  };
+  std::string figure = "null";
+  if (Shown(m_man)) figure = Str("man");
+  if (Shown(m_woman)) figure = Str("woman");
+  std::string scars = "[";
+  for (size_t i = 0; i < m_scar.size(); ++i)
+    (scars += i ? "," : "") += m_scar[i]->ActiveSelf() ? xy(m_scar[i]) : std::string("null");
+  scars += "]";
+  return "{\"shown\":" + Bool(IsShown()) + ",\"figure\":" + figure +
+         ",\"blood\":" + Bool(Shown(m_blood)) +
+         ",\"pin\":" + (m_nail && Shown(m_nail) ? xy(m_nail) : std::string("null")) +
+         ",\"scarCur\":" + std::to_string(m_scar_cur) + ",\"scars\":" + scars + "}";
+}
+
 // ---- the frame ----------------------------------------------------------------------------------
 
 bool Manager::LoadXml(std::string* error) {
@@ -618,7 +877,7 @@ bool Manager::LoadXml(std::string* error) {
     d.salary_2 = row.Amount(2);
     m_dic[row.m_game_name] = d;
   }
-  for (const char* need : {"number", "dontmove"})
+  for (const char* need : {"number", "dontmove", "salary"})
     if (!m_dic.count(need))
       return Fault(error, std::string("the \"minigame\" table has no row \"") + need + "\"");
   return true;
@@ -629,19 +888,21 @@ bool Manager::Connect(eng::Node& trans, std::string* error) {
   m_host = trans.Get<s_minigame>();
   if (!m_host) return Fault(error, PathOf(trans) + " has no s_minigame script");
   eng::Node* number = trans.Child(0);
-  m_salary = trans.Child(1);
+  eng::Node* salary = trans.Child(1);
   eng::Node* dontmove = trans.Child(2);
-  m_voodoodoll = trans.Child(3);
-  if (!number || !m_salary || !dontmove || !m_voodoodoll)
+  eng::Node* voodoo = trans.Child(3);
+  if (!number || !salary || !dontmove || !voodoo)
     return Fault(error, PathOf(trans) +
                             " must hold the number lock, salary, don't move and "
                             "voodoo doll (children 0 to 3)");
-  return m_number.Connect(*number, error) && m_dontmove.Connect(*dontmove, error);
+  return m_number.Connect(*number, error) && m_salary.Connect(*salary, error) &&
+         m_dontmove.Connect(*dontmove, error) && m_voodoodoll.Connect(*voodoo, error);
 }
 
 void Manager::InitData() {
   m_number.InitData(*this);
   m_dontmove.InitData(*this);
+  m_salary.InitData(*this);
 }
 
 const Data* Manager::Find(std::string_view name) const {
@@ -655,7 +916,8 @@ GameData::Fight::Data* Manager::FindFight(std::string_view situation) {
 }
 
 std::string Manager::StateJson() const {
-  return "{\"number\":" + m_number.StateJson() + ",\"dontmove\":" + m_dontmove.StateJson() + "}";
+  return "{\"number\":" + m_number.StateJson() + ",\"dontmove\":" + m_dontmove.StateJson() +
+         ",\"salary\":" + m_salary.StateJson() + ",\"voodoo\":" + m_voodoodoll.StateJson() + "}";
 }
 
 }  // namespace MiniGame
@@ -707,3 +969,61 @@ void s_mini_dontmove_restart::OnRelease() {
   if (MiniGame::Manager* games = Games()) games->m_dontmove.Restart();
 }
 ENG_SCRIPT(s_mini_dontmove_restart);
+
+namespace {
+MiniGame::Salary* TheSalary() {
+  MiniGame::Manager* games = Games();
+  return games ? &games->m_salary : nullptr;
+}
+MiniGame::VoodooDoll* TheDoll() {
+  MiniGame::Manager* games = Games();
+  return games ? &games->m_voodoodoll : nullptr;
+}
+}  // namespace
+
+void s_mini_salary_envelope::OnRelease() {
+  MiniGame::Salary* salary = TheSalary();
+  if (!salary) return;
+  for (int n = 0; n < 3; ++n)
+    if (salary->m_envelopes[n] == &GetNode()) return salary->Select(n);
+}
+ENG_SCRIPT(s_mini_salary_envelope);
+
+void s_mini_salary_reset::OnRelease() {
+  if (MiniGame::Salary* salary = TheSalary()) salary->Init();
+}
+ENG_SCRIPT(s_mini_salary_reset);
+
+void s_mini_salary_show::Describe(eng::ScriptDesc<s_mini_salary_show>& d) {
+  d.message(kShow, &s_mini_salary_show::Show);
+}
+void s_mini_salary_show::Show() {
+  if (MiniGame::Salary* salary = TheSalary()) salary->Show();
+}
+ENG_SCRIPT(s_mini_salary_show);
+
+void s_mini_voodoodoll_doll::OnPress() {
+  MiniGame::VoodooDoll* doll = TheDoll();
+  if (!doll || !doll->IsShown()) return;
+  if (auto* anim = GetNode().Get<eng::Animator>()) anim->Play("hurt");
+  doll->StabDoll(eng::Engine::Current().GetInput().world);
+}
+ENG_SCRIPT(s_mini_voodoodoll_doll);
+
+void s_mini_voodoodoll_scar::Describe(eng::ScriptDesc<s_mini_voodoodoll_scar>& d) {
+  d.field("cur_time", &s_mini_voodoodoll_scar::cur_time);
+  d.field("max_time", &s_mini_voodoodoll_scar::max_time);
+}
+void s_mini_voodoodoll_scar::Update() {
+  cur_time += eng::Engine::Current().GetTime().dt;
+  if (cur_time > max_time) GetNode().SetActive(false);
+}
+ENG_SCRIPT(s_mini_voodoodoll_scar);
+
+void s_mini_voodoodoll_close::OnRelease() {
+  MiniGame::VoodooDoll* doll = TheDoll();
+  if (doll && doll->IsShown()) doll->End();
+}
+ENG_SCRIPT(s_mini_voodoodoll_close);
+
+ENG_SCRIPT(s_mini_voodoodoll_nail);

@@ -1,7 +1,7 @@
 // The minigames: short timed games between the player and a piece of evidence. The frame
 // (`MiniGame::Manager`, the rows of the "minigame" table), the number lock on the partner's
-// computer and "don't move" with the partner's phone at night. The salary game and the voodoo
-// doll keep their places (children 1 and 3 of the minigame root) until they land.
+// computer, "don't move" with the partner's phone at night, the senior's pay envelopes and the
+// voodoo doll.
 //
 // Every routine of the games runs on the minigame root's script (MainGame/2, always active), so
 // hiding a panel never cuts the routine that releases its step.
@@ -191,10 +191,87 @@ class Dontmove {
   float m_dots = 0;
 };
 
+// The pay envelopes: three amounts face down in a shuffled order, three seconds to take one; when
+// time runs out the first is taken. The amount taken is paid when the panel closes.
+class Salary {
+ public:
+  // `trans` is the panel: 0 backdrop and board, 1-3 the envelopes named "0", "1", "2" (each with
+  // its animator "select"), 4 timer label, 5 the reveal (animator "1", "2", "3"), 6 reset. False
+  // with a message naming the node when the scene lacks one.
+  bool Connect(eng::Node& trans, std::string* error);
+  void InitData(Manager& manager);
+
+  void Init();
+  void Select(int number);
+  bool Timer();
+  void Show();
+  void End();
+
+  bool IsShown() const;
+  std::string StateJson() const;
+
+  eng::Node* m_gameObject = nullptr;
+  std::array<int, 3> m_datas{};
+  std::array<eng::Animator*, 3> m_select{};  // by the envelope's number (its node's name)
+  std::array<eng::Node*, 3> m_envelopes{};   // the same order
+  eng::Label* m_timer_text = nullptr;
+  int m_timer = 0;
+  bool m_isSelect = false;
+  bool m_isStart = false;
+  int PayMoney = 0;
+  eng::Animator* m_show = nullptr;
+  eng::Vec3 m_show_pos{};
+  eng::Node* m_reset = nullptr;
+  const Data* m_data = nullptr;
+  std::string m_revealed;  // the reveal's state once played ("1"-"3"), empty before
+
+ private:
+  eng::Routine Ticking();
+  eng::Routine Waiting();
+};
+
+// The voodoo doll: every stab makes the partner's figure flinch and leaves a scar for a while;
+// closing it curses the partner. At the peak of love with strong evidence held, one stab ends the
+// story together.
+class VoodooDoll {
+ public:
+  // `trans` is the panel: 0 the doll (its collider and animator "hurt"), 1 a group whose child 0
+  // holds the scars, 2 the figures (0 man, 1 woman, animator "1"), 3 pin, 4 close, 5 blood. False
+  // with a message naming the node when the scene lacks one or has no scar.
+  bool Connect(eng::Node& trans, std::string* error);
+
+  void Play();
+  // A stab at `pos` (world): the pin, the figure's flinch, the next scar; the fatal stab ends it.
+  void StabDoll(eng::Vec3 pos);
+  void End();
+  // Love at its peak while the evidence held weighs more than 2.
+  static bool IsFatal();
+
+  bool IsShown() const;
+  std::string StateJson() const;
+
+  eng::Node* m_gameObject = nullptr;
+  eng::Animator* m_partner = nullptr;
+  eng::Node* m_man = nullptr;
+  eng::Node* m_woman = nullptr;
+  eng::Node* m_nail = nullptr;
+  eng::Node* m_blood = nullptr;
+  eng::Node* m_doll = nullptr;
+  std::vector<eng::Node*> m_scar;
+  int m_scar_cur = 0;
+
+ private:
+  void activeman();
+  void activewoman();
+  void disabledNail();
+  void disabledscar();
+  void remainscars(eng::Vec3 pos);
+};
+
 class Manager : public game::Single<Manager> {
  public:
-  // One entry per "minigame" row. False with a message when the table lacks "number" or
-  // "dontmove".
+  // One entry per "minigame" row. False with a message when the table lacks "number",
+  // "dontmove" or "salary".
   bool LoadXml(std::string* error = nullptr);
   // `trans` is the minigame root: 0 the number lock, 1 salary, 2 don't move, 3 voodoo doll; its
   // script hosts the games' routines. A wrong scene is an error naming the node.
@@ -204,15 +281,15 @@ class Manager : public game::Single<Manager> {
   const Data* Find(std::string_view name) const;
   // The fight of `situation`, or null (no fight table yet, or no such script).
   static GameData::Fight::Data* FindFight(std::string_view situation);
-  // {"number":{…},"dontmove":{…}} for dumps.
+  // {"number":{…},"dontmove":{…},"salary":{…},"voodoo":{…}} for dumps.
   std::string StateJson() const;
 
   std::map<std::string, Data, std::less<>> m_dic;
   Number m_number;
   Dontmove m_dontmove;
   eng::Node* m_root = nullptr;
-  eng::Node* m_salary = nullptr;      // placeholder until the salary game lands
-  eng::Node* m_voodoodoll = nullptr;  // placeholder until the voodoo doll lands
+  Salary m_salary;
+  VoodooDoll m_voodoodoll;
   s_minigame* m_host = nullptr;
 };
 
@@ -258,4 +335,56 @@ class s_mini_dontmove_restart : public eng::Script {
  public:
   static void Describe(eng::ScriptDesc<s_mini_dontmove_restart>&) {}
   void OnRelease() override;
+};
+
+// An envelope: its number is its node's name.
+class s_mini_salary_envelope : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_salary_envelope>&) {}
+  void OnRelease() override;
+};
+
+// The reset button: a new order and the full time, while no envelope is taken.
+class s_mini_salary_reset : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_salary_reset>&) {}
+  void OnRelease() override;
+};
+
+// On an envelope: its "select" animation calls Show as the envelope opens.
+class s_mini_salary_show : public eng::Script {
+ public:
+  static constexpr const char* kShow = "Show";
+  static void Describe(eng::ScriptDesc<s_mini_salary_show>& d);
+  void Show();
+};
+
+// The doll: a press is a stab where the finger went in.
+class s_mini_voodoodoll_doll : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_voodoodoll_doll>&) {}
+  void OnPress() override;
+};
+
+// A scar hides once it has shown for more than `max_time` seconds of frame time.
+class s_mini_voodoodoll_scar : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_voodoodoll_scar>& d);
+  void OnEnable() override { cur_time = 0; }
+  void Update() override;
+
+  float cur_time = 0;
+  float max_time = 5;
+};
+
+class s_mini_voodoodoll_close : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_voodoodoll_close>&) {}
+  void OnRelease() override;
+};
+
+// The pin: a picture only.
+class s_mini_voodoodoll_nail : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_mini_voodoodoll_nail>&) {}
 };

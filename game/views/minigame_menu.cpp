@@ -62,7 +62,7 @@ void MiniGame::Dontmove() {
 }
 
 void MiniGame::Salary() {
-  if (Free()) eng::Log::Write("[MiniGame] the salary game is not in the game yet");
+  if (Free()) Action::Scene::Play_MiniGame_Salary();
 }
 
 void MiniGame::FightFlag() {

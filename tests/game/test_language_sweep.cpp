@@ -372,6 +372,25 @@ std::vector<View> PlayViews() {
          s.h.Device().motion = eng::MotionState::Ready;
          s.FreePlay();
        }},
+      // The pay envelopes: the board's instruction and reset, then an envelope's reveal; the
+      // voodoo doll: its instruction beside the close button, then a stab.
+      {"salary", [](Sweep&) { Action::Scene::Play_MiniGame_Salary(); }, "MainGame/minigames/salary",
+       [](Sweep& s) {
+         s.h.Tap("MainGame/minigames/salary/1");
+         s.h.Seconds(0.8f);
+         s.Look("salary's reveal");
+         s.h.Seconds(1.5f);
+         s.FreePlay();
+       }},
+      {"voodoo doll", [](Sweep&) { Action::Scene::Play_MiniGame_VoodooDoll(); },
+       "MainGame/minigames/voodoo",
+       [](Sweep& s) {
+         s.h.Tap("MainGame/minigames/voodoo/doll");
+         s.h.Frames(2);
+         s.Look("voodoo doll stabbed");
+         s.h.Tap("MainGame/minigames/voodoo/close");
+         s.FreePlay();
+       }},
       // The ending panel, then the new ending's picture over the title and the credits.
       {"ending panel",
        [](Sweep& s) {

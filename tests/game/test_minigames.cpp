@@ -555,9 +555,13 @@ TEST_F(MiniGameTest, UnderTheSwitchThePanelOpensOverClosedSettingsAndActsWhileFr
   EXPECT_NE(Player::Manager::Instance()->m_situation.IsFightToday(), before);
   ASSERT_TRUE(h.Tap(kMenu + "/panel/fight"));
   EXPECT_EQ(Player::Manager::Instance()->m_situation.IsFightToday(), before);
-  // The tracker steps on (the items test follows its states); the salary game idles.
+  // The tracker steps on (the items test follows its states); the salary game plays out (the
+  // salary tests follow it).
   ASSERT_TRUE(h.Tap(kMenu + "/panel/tracker"));
   ASSERT_TRUE(h.Tap(kMenu + "/panel/salary"));
+  h.Frames(1);
+  EXPECT_EQ(Holding(), "MiniGameSalary");
+  ASSERT_TRUE(game_test::Until(h, 8, [&] { return Holding().empty(); }));
 
   began.clear();
   ASSERT_TRUE(h.Tap(kMenu + "/panel/number"));
