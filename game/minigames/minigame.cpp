@@ -835,7 +835,10 @@ void VoodooDoll::StabDoll(eng::Vec3 pos) {
 void VoodooDoll::End() {
   if (m_gameObject) m_gameObject->SetActive(false);
   auto* items = GameData::Item::Manager::Instance();
-  if (GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr) doll->AffectPartener();
+  // The curse needs a doll in hand: a doll opened without one (the developer panel) must not
+  // leave one behind.
+  GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr;
+  if (doll && doll->IsGet()) doll->AffectPartener();
   disabledscar();
   Release(Action::Kind::MiniGameVoodooDoll);
 }

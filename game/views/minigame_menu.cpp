@@ -65,6 +65,10 @@ void MiniGame::Salary() {
   if (Free()) Action::Scene::Play_MiniGame_Salary();
 }
 
+void MiniGame::Voodoo() {
+  if (Free()) Action::Scene::Play_MiniGame_VoodooDoll();
+}
+
 void MiniGame::FightFlag() {
   if (!Free()) return;
   if (Player::Manager* player = Player::Manager::Instance())
@@ -138,6 +142,7 @@ ENG_SCRIPT(s_ui_config_minigame);
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_number, Number)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_dontmove, Dontmove)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_salary, Salary)
+EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_voodoo, Voodoo)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_fight, FightFlag)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_tracker, Tracker)
 EIGHTEEN_MINIGAME_ACTION(s_ui_minigame_recorder, Recorder)

@@ -1,7 +1,8 @@
 // The minigame panel: a testing aid under the developer switch, opened from the settings. Its
-// buttons start the number lock or "don't move" with nothing at stake, the salary game (idle
-// until it lands), flip today's fight flag, and move the tracker and the recorder to their next
-// installation state; they do nothing while a step runs.
+// buttons start the number lock or "don't move" with nothing at stake, the salary game (it pays)
+// and the voodoo doll (closing it curses the partner when a doll is held), flip today's fight
+// flag, and move the tracker and the recorder to their next installation state; they do nothing
+// while a step runs.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ class MiniGame : public game::Single<MiniGame> {
   void Number();
   void Dontmove();
   void Salary();
+  void Voodoo();  // the doll, whether or not the player holds one
   void FightFlag();
   void Tracker();
   void Recorder();
@@ -55,6 +57,7 @@ class s_ui_config_minigame : public eng::Script {
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_number)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_dontmove)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_salary)
+EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_voodoo)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_fight)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_tracker)
 EIGHTEEN_MINIGAME_BUTTON(s_ui_minigame_recorder)

@@ -224,7 +224,7 @@ TEST_F(SalaryTest, ThePayStopsAtTheCap) {
   EXPECT_EQ(Money(), 99999);
 }
 
-TEST_F(SalaryTest, TheDeveloperPanelPlaysAndPays) {
+TEST_F(SalaryTest, TheDeveloperPanelPlaysAndPaysAndOpensTheDoll) {
   DevTools::Switch::SetTools(true);
   std::string error;
   ASSERT_TRUE(GameUI::WireMiniGameMenu(h.GetScene().Root(), &error)) << error;
@@ -245,6 +245,16 @@ TEST_F(SalaryTest, TheDeveloperPanelPlaysAndPays) {
   EXPECT_EQ(queue->QueuedCount(), 0u);
   ASSERT_TRUE(UntilFree());
   EXPECT_EQ(began, (std::vector<std::string>{"MiniGameSalary", "MiniGameSalary"}));
+
+  // Its doll plays without one held, and closing it leaves none behind.
+  ASSERT_EQ(GameData::Item::Manager::Instance()->Doll()->state(), 0);
+  ASSERT_TRUE(h.Tap(kMenu + "/panel/voodoo"));
+  h.Frames(1);
+  ASSERT_EQ(Holding(), "MiniGameVoodooDoll");
+  ASSERT_TRUE(h.Tap(kVoodoo + "/close"));
+  h.Frames(1);
+  EXPECT_EQ(Holding(), "");
+  EXPECT_EQ(GameData::Item::Manager::Instance()->Doll()->state(), 0);
 }
 
 // ---- the voodoo doll ----------------------------------------------------------------------------
