@@ -666,7 +666,7 @@ void Salary::Init() {
   if (!m_isStart) {
     if (s_minigame* host = Host()) {
       m_isStart = true;
-      host->StartRoutine(Ticking());
+      m_ticking = host->StartRoutine(Ticking());
     }
   }
 }
@@ -721,6 +721,9 @@ void Salary::Show() {
 
 void Salary::End() {
   if (m_gameObject) m_gameObject->SetActive(false);
+  // A clock still ticking (closed before a take) stops with the game, so the next one has one.
+  if (s_minigame* host = Host(); host && m_isStart && host->RoutineRunning(m_ticking))
+    host->StopRoutine(m_ticking);
   bool taken = m_isSelect;
   m_isSelect = false;
   m_isStart = false;

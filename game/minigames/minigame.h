@@ -226,6 +226,7 @@ class Salary {
   std::string m_revealed;  // the reveal's state once played ("1"-"3"), empty before
 
  private:
+  eng::RoutineId m_ticking{};
   eng::Routine Ticking();
   eng::Routine Waiting();
 };
