@@ -118,7 +118,8 @@ void ItemInstall::Do() {
 // front; the bubble's answer releases the step.
 void BubbleItem::Do() {
   GameUI::Manager* ui = TheViews();
-  if (!ui || !m_select) return Missing(kName);
+  // Without its bubble nothing could answer: the step would hold the game for good.
+  if (!ui || !m_select || !ui->m_bubbleItem.m_gameObject) return Missing(kName);
   m_select->SignOff();
   PlayerFront();
   ui->m_bubbleItem.Talk(*m_select);
