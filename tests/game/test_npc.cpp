@@ -161,6 +161,15 @@ TEST_F(NpcTest, AnOpenedMerchantSurvivesOneRecreationAndASettledOneNeverOpens) {
   EXPECT_FALSE(t.IsShown());
   EXPECT_FALSE(r.IsShown());
 
+  // An evening load keeps an opened merchant by its stored display code, sign and all.
+  Save::TouchElem saved("t_mer");
+  saved.m_isShow = 1;
+  t.Show(saved);
+  EXPECT_TRUE(t.IsShown());
+  EXPECT_TRUE(t.SignShown());
+  t.Create();
+  EXPECT_FALSE(t.IsShown()) << "not reopened by the load";
+
   Evidence("tracking").Get(false);
   for (int draw = 0; draw < 6; ++draw) {
     touch->m_event.m_merchant = {&t};
