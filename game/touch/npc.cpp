@@ -153,6 +153,8 @@ void Retext(Sign& sign, const std::string& text, eng::Vec3 at) {
 Base::~Base() = default;
 
 void Base::BindRecord() {
+  if (m_recordBound) return;
+  m_recordBound = true;
   GameData::NPC::Manager* records = GameData::NPC::Manager::Instance();
   m_data = records ? records->Find(m_name) : nullptr;
   if (!m_data) Fault("npc.xml has no row \"" + m_name + "\" for the person \"" + m_name + "\"");
@@ -160,7 +162,7 @@ void Base::BindRecord() {
 
 void Base::InitData() {
   m_box = Box::Item;
-  if (!m_data) BindRecord();
+  BindRecord();
   m_sign_pos = {};
   if (eng::Node* pos = m_gameObject ? m_gameObject->FindChild("pos") : nullptr)
     m_sign_pos = pos->LocalPosition();

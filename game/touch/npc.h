@@ -105,8 +105,9 @@ class Base : public Data, public Role::SignText {
   const GameData::NPC::Data* m_data = nullptr;
 
  protected:
-  // The record named like the object; a missing row is a boot fault.
+  // The record named like the object (once); a missing row is a boot fault.
   void BindRecord();
+  bool m_recordBound = false;
   // The sign text of the record (man variant), empty without one.
   std::string BoxText() const;
   void MakeSignNow();
