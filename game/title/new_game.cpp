@@ -239,8 +239,7 @@ void WirePeopleHooks() {
   };
   ui.npcAnswer = [](Touch::NPC::Base& npc, bool yes) { yes ? npc.Yes() : npc.No(); };
   Player::Hooks::Get().lawyerAdvice = [](int) {
-    if (Touch::Manager* touches = Touch::Manager::Instance())
-      touches->m_event.Reset_Lawyer_Text();
+    if (Touch::Manager* touches = Touch::Manager::Instance()) touches->m_event.Reset_Lawyer_Text();
   };
 }
 

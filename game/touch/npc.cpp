@@ -50,7 +50,8 @@ bool Manager::LoadXml(std::string* error) {
 bool Manager::Build(TextData::NPC& table, std::string*) {
   for (TextData::NPC::Elem& row : table.m_list) {
     if (m_dic.count(row.m_name)) {
-      eng::Log::Write("[NPC] npc.xml lists \"" + row.m_name + "\" twice; the second row is skipped");
+      eng::Log::Write("[NPC] npc.xml lists \"" + row.m_name +
+                      "\" twice; the second row is skipped");
       continue;
     }
     Data& d = m_dic[row.m_name];
@@ -390,8 +391,7 @@ void LawyerOffice::Connect(eng::Node& object) {
   Data::Connect(object);
   m_i = object.Child(0);
   m_h = object.Child(1);
-  if (Touch::Manager* touches = Touch::Manager::Instance())
-    touches->m_event.AddLawyerOffice(*this);
+  if (Touch::Manager* touches = Touch::Manager::Instance()) touches->m_event.AddLawyerOffice(*this);
 }
 
 void LawyerOffice::Create() {
@@ -549,7 +549,8 @@ bool CheckBound(std::string* error) {
   if (GameData::Item::Manager* items = Items())
     for (const char* device : {"tracker", "recorder"})
       if (GameData::Item::Installation* item = items->Install(device); item && !item->merchant)
-        faults.push_back(std::string("item.xml ") + device + ": no merchant sells it in the places");
+        faults.push_back(std::string("item.xml ") + device +
+                         ": no merchant sells it in the places");
   if (faults.empty()) return true;
   if (error) *error = faults.front();
   return false;

@@ -215,7 +215,8 @@ TEST_F(NpcTest, BuyingWithOneShortOrJustEnough) {
   EXPECT_EQ(tracker.m_ui.look(), GameData::Item::Look::On);
   auto& list = touch->m_event.m_merchant;
   EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<Touch::Role::Merchant*>(&t)), 0);
-  EXPECT_EQ(ran, (std::vector<std::string>{"BubbleTalk", "Thinking"})) << "the answer, then the thought";
+  EXPECT_EQ(ran, (std::vector<std::string>{"BubbleTalk", "Thinking"}))
+      << "the answer, then the thought";
 }
 
 // The press opens the item bubble over the person; yes buys before the step is released.
@@ -370,7 +371,7 @@ TEST_F(NpcTest, TheSeniorOnlyAtWorkAndTheWorkTimersWaitForHim) {
   h.Frames(1);
   mover.Update();
   EXPECT_LT(mover.m_wait_time, 1.0f) << "and runs once the queue is free";
-  EXPECT_NE(std::find(ran.begin(), ran.end(), "MiniGameSalary"), ran.end());
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "MiniGameSalary"), 2) << "the stand-in, then his";
 }
 
 // ---- the lawyer and the office ------------------------------------------------------------------
