@@ -15,6 +15,7 @@
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/touch/day_objects.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
@@ -113,9 +114,16 @@ void CutInPopup::Do() {
 void ItemInstall::Do() {
   Missing(kName);
 }
-// The people who offer items come with their own piece; until then nobody offers.
+// A person's offer: the sign steps aside for the item bubble at its place, the player faces
+// front; the bubble's answer releases the step.
 void BubbleItem::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = TheViews();
+  // Without its bubble nothing could answer: the step would hold the game for good.
+  if (!ui || !m_select || !ui->m_bubbleItem.m_gameObject) return Missing(kName);
+  m_select->SignOff();
+  PlayerFront();
+  ui->m_bubbleItem.Talk(*m_select);
+  isWait = true;
 }
 // The lawyer view comes with its own piece; until then the office opens nothing.
 void LawyerPopup::Do() {

@@ -95,7 +95,7 @@ void Installation::Init() {
       if (person->m_name == m_merchantName) merchant = dynamic_cast<Touch::Role::Merchant*>(person);
   if (!merchant)
     Log(m_name + ": no merchant \"" + m_merchantName + "\" in \"" + m_merchantPlace +
-        "\" yet; its merchant list is left alone");
+        "\"; the boot's \"people\" stage stops on it");
   Infos();
 }
 

@@ -14,6 +14,7 @@
 #include "game/investigation/items.h"
 #include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
@@ -169,6 +170,8 @@ void PublishState(eng::Scene& scene) {
     return items ? items->StateJson() : "null";
   });
   scene.Publish("popups", PopupsState);
+  // The people: signs, merchants' openings, the café's footage offer, the lawyers' marks.
+  scene.Publish("npc", [] { return Touch::NPC::StateJson(); });
 }
 
 }  // namespace game

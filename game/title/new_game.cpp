@@ -37,6 +37,7 @@
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
@@ -226,6 +227,19 @@ void WireItemHooks() {
   fight.burnDoll = [] {
     GameData::Item::Manager* items = Items();
     if (GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr) doll->Dump();
+  };
+}
+
+// The people: the item bubble's person, and the lawyer's advice mark following the history.
+void WirePeopleHooks() {
+  auto& ui = GameUI::Hooks::Get();
+  ui.npcSignPos = [](Touch::NPC::Base& npc) { return npc.SignPos(); };
+  ui.npcOffer = [](Touch::NPC::Base& npc) {
+    return npc.m_data && npc.m_data->m_talk ? npc.m_data->m_talk->GetText() : std::string();
+  };
+  ui.npcAnswer = [](Touch::NPC::Base& npc, bool yes) { yes ? npc.Yes() : npc.No(); };
+  Player::Hooks::Get().lawyerAdvice = [](int) {
+    if (Touch::Manager* touches = Touch::Manager::Instance()) touches->m_event.Reset_Lawyer_Text();
   };
 }
 
@@ -419,6 +433,7 @@ void WireSeams() {
   WireTitleHooks();
   WireLanguageHooks();
   WireItemHooks();
+  WirePeopleHooks();
 }
 
 std::vector<WireStep> WireSteps() {
@@ -475,6 +490,12 @@ std::vector<WireStep> WireSteps() {
     auto& items = GameData::Item::Manager::CreateInstance();
     return !items.m_list.empty() || items.LoadXML(error);
   });
+  // The people's text records, after the items (their prices go into the signs) and before the
+  // places bind the people.
+  step("npc", [](eng::Node&, std::string* error) {
+    auto& records = GameData::NPC::Manager::CreateInstance();
+    return !records.m_dic.empty() || records.LoadXml(error);
+  });
   step("places", [](eng::Node& root, std::string* error) {
     eng::Node* places = Need(root, kPlaces, error);
     if (!places) return false;
@@ -502,6 +523,8 @@ std::vector<WireStep> WireSteps() {
     if (auto* items = GameData::Item::Manager::Instance()) items->InitData();  // their merchants
     return true;
   });
+  // The people: each has its row and its goods, each installation item its merchant.
+  step("people", [](eng::Node&, std::string* error) { return Touch::NPC::CheckBound(error); });
   // Fights: the fight view, its tree checked.
   step("fight view", [](eng::Node&, std::string* error) {
     GameUI::Manager* views = GameUI::Manager::Instance();

@@ -16,6 +16,7 @@
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
+#include "game/touch/npc.h"
 
 namespace Touch {
 
@@ -208,6 +209,14 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
   if (name == "recorder") return std::make_unique<Evidence::Recorder>();
   if (name == "skin") return std::make_unique<Evidence::Skin>();
   if (name == "trashcan") return std::make_unique<Evidence::TrashCan>();
+  // The people.
+  if (name == "t_mer") return std::make_unique<NPC::TrackerMer>();
+  if (name == "r_mer") return std::make_unique<NPC::RecorderMer>();
+  if (name == "cafeowner") return std::make_unique<NPC::CafeOwner>();
+  if (name == "fortuneteller") return std::make_unique<NPC::Fortuneteller>();
+  if (name == "lawyeroffice") return std::make_unique<NPC::LawyerOffice>();
+  if (name == "lawyer") return std::make_unique<NPC::Lawyer>();
+  if (name == "manager") return std::make_unique<NPC::Senior>();
   // The people ("cafeowner", "fortuneteller", "lawyer", "lawyeroffice", "r_mer", "t_mer",
   // "manager"), the betrayal scenes ("b_cafe", "b_res") and "recollect" get their own classes
   // with the pieces that give them behaviour; until then they are plain touchables, like every

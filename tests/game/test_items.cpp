@@ -483,7 +483,7 @@ TEST_F(ItemsTest, TheDumpShowsEachItemsRawFields) {
        {"\"tracker\":{\"code\":2,\"price\":12000,\"icon\":\"installed\",\"state\":\"Install\"}",
         "\"badpotion\":{\"code\":11,\"price\":2500,\"icon\":\"on\",\"drinks\":1}",
         "\"coffee\":{\"code\":3,\"price\":1500,\"icon\":\"off\",\"complete\":true}",
-        "\"merchants\":[]"})
+        "\"merchants\":[\"t_mer\",\"r_mer\"]"})
     EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
 }
 

@@ -214,15 +214,11 @@ Seams AllSeams() {
 // Hooks whose piece is not built yet: each leaves this list when its piece lands and installs
 // it in the seams stage.
 const std::set<std::string> kNotBuiltYet = {
-    "Player::Hooks::lawyerAdvice",      // the lawyer
     "Evidence::Hooks::infoBox",         // the found-item box
     "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
     "BaseData::Hooks::allRecollected",  // the recollections
     "GameUI::Hooks::storeShortcut",     // the store
-    "GameUI::Hooks::npcSignPos",        // the NPCs
-    "GameUI::Hooks::npcOffer",          // the NPCs
-    "GameUI::Hooks::npcAnswer",         // the NPCs
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store

@@ -22,6 +22,7 @@
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/widgets.h"
 #include "game/world/place.h"
@@ -192,8 +193,9 @@ TEST_F(TouchTest, EveryFixedKeyExistsWithTheClassItsNameSelects) {
   EXPECT_NE(touch->GetAs<Touch::PartnerDummy>("bed", "partner"), nullptr);
   EXPECT_NE(touch->GetAs<Touch::Thinking::Consent>("eveningliving", "consent"), nullptr);
   EXPECT_EQ(typeid(*touch->Get("bed", "phone")), typeid(Touch::Evidence::Phone));
-  // Kinds that come later are plain touchables for now.
-  EXPECT_EQ(typeid(*touch->Get("inwork", "manager")), typeid(Touch::Data));
+  // The people have their own kinds.
+  EXPECT_EQ(typeid(*touch->Get("inwork", "manager")), typeid(Touch::NPC::Senior));
+  EXPECT_EQ(typeid(*touch->Get("inwork", "t_mer")), typeid(Touch::NPC::TrackerMer));
   EXPECT_EQ(touch->m_infos.m_dic.at("partner").m_list.size(), 4u);
   EXPECT_EQ(touch->m_event.m_date.size(), 4u);
 }

@@ -68,7 +68,9 @@ class SaveRoundTrip : public ::testing::Test {
       s["player"][key] = player[key];
     nlohmann::json partner = State("partner");
     s["partner"]["name"] = partner["name"];
-    s["partner"]["state"] = partner["state"];
+    // Where the partner waits is drawn again by the step a work or night moment resumes with (the
+    // evening's sofa or bed), so it is compared for the walking moments only, like the rooms.
+    if (rooms) s["partner"]["state"] = partner["state"];
     return s;
   }
 };
