@@ -13,6 +13,7 @@
 #include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/step_queue.h"
+#include "game/touch/betrayal.h"
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
@@ -208,6 +209,9 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
   if (name == "recorder") return std::make_unique<Evidence::Recorder>();
   if (name == "skin") return std::make_unique<Evidence::Skin>();
   if (name == "trashcan") return std::make_unique<Evidence::TrashCan>();
+  // The betrayal scenes on the street.
+  if (name == "b_cafe") return std::make_unique<Betray::Cafe>();
+  if (name == "b_res") return std::make_unique<Betray::Restaurant>();
   // The people ("cafeowner", "fortuneteller", "lawyer", "lawyeroffice", "r_mer", "t_mer",
   // "manager"), the betrayal scenes ("b_cafe", "b_res") and "recollect" get their own classes
   // with the pieces that give them behaviour; until then they are plain touchables, like every
