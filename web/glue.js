@@ -221,5 +221,12 @@ mergeInto(LibraryManager.library, {
     const dev = new URLSearchParams(window.location.search).get('dev');
     return dev === 'newgame' ? 1 : dev === 'fight' ? 2 : dev === 'night' ? 3 : 0;
   },
+  // With a development entry, "&evidence=cctv,dirpic2": items found silently at the start, so
+  // that a look can reach what they open (the café's betrayal scene needs "cctv").
+  eighteen_js_dev_evidence__deps: ['$EighteenGlue'],
+  eighteen_js_dev_evidence: function (buf, cap) {
+    const keys = new URLSearchParams(window.location.search).get('evidence') || '';
+    return EighteenGlue.writeString(keys, buf, cap);
+  },
   eighteen_js_engine_started: function () { window.eighteen.shell.engineStarted(); },
 });

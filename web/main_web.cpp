@@ -17,6 +17,7 @@
 #include "game/characters/player.h"
 #include "game/core/world.h"
 #include "game/day/time_flow.h"
+#include "game/evidence/evidence.h"
 #include "game/queue/step_queue.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
@@ -31,6 +32,8 @@
 #ifndef EIGHTEEN_WEB_VERSION
 #define EIGHTEEN_WEB_VERSION "0.0.0"
 #endif
+
+extern "C" int eighteen_js_dev_evidence(char* buf, int cap);
 
 namespace {
 
@@ -74,6 +77,22 @@ void SkipToFirstBedtime() {
   flow->m_scenMover.InitInfo();
 }
 
+// "&evidence=KEY,KEY": the items found silently, as the player would have found them before.
+void FindDevEvidence() {
+  char buf[256];
+  int n = eighteen_js_dev_evidence(buf, sizeof buf);
+  if (n <= 0 || n >= int(sizeof buf)) return;
+  auto* ledger = GameData::Evidence::Manager::Instance();
+  std::string keys(buf, size_t(n));
+  for (size_t at = 0; ledger && at <= keys.size();) {
+    size_t end = std::min(keys.find(',', at), keys.size());
+    if (end > at)
+      if (GameData::Evidence::Data* item = ledger->Find(keys.substr(at, end - at)))
+        item->Get(false);
+    at = end + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -114,6 +133,7 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
       if (Player::Manager* player = Player::Manager::Instance())
         player->m_situation.FightAfternoon(true);
     if (devEntry == 3) SkipToFirstBedtime();
+    FindDevEvidence();
   } else if (!fixture && !game::BeginBoot(g_engine->GetScene())) {
     eighteen_js_show_error("The game could not start.\nThe scene has no start-up page.");
     return;

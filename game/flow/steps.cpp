@@ -109,7 +109,10 @@ void Explain::Do() {
   isWait = true;
 }
 void CutInPopup::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = TheViews();
+  if (!ui || !ui->m_cutinPopup.m_gameObject || !m_betray) return Missing(kName);
+  ui->m_cutinPopup.Open(m_betray);
+  isWait = true;
 }
 void ItemInstall::Do() {
   Missing(kName);

@@ -15,6 +15,8 @@
 #include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
 #include "game/touch/npc.h"
+#include "game/touch/betrayal.h"
+#include "game/touch/day_objects.h"
 #include "game/touch/touch.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
@@ -124,10 +126,45 @@ std::string MiniGameState() {
   return "{\"menu\":" + Bool(menu && menu->IsOpen()) + "," + inner.substr(1);
 }
 
+// The betrayal scenes on the street ({"cafe":{"shown","variant"},"res":…}) and the partner's
+// figures at home, per place ({"shown","heart","talkMark","voodoo"}); node flags only.
+std::string BetrayalState() {
+  Touch::Manager* touches = Touch::Manager::Instance();
+  if (!touches) return "null";
+  std::string out = "{";
+  for (Touch::Role::Betray* slot : touches->m_event.m_betray) {
+    auto* scene = dynamic_cast<Touch::Betray::Base*>(slot);
+    if (!scene) continue;
+    if (out.size() > 1) out += ",";
+    out += Str(scene->BeName()) + ":{\"shown\":" + Bool(scene->IsShown()) +
+           scene->StateFields() + "}";
+  }
+  return out + "}";
+}
+std::string DummiesState() {
+  Touch::Manager* touches = Touch::Manager::Instance();
+  if (!touches) return "null";
+  std::string out = "{";
+  auto group = touches->m_infos.m_dic.find("partner");
+  if (group != touches->m_infos.m_dic.end())
+    for (Touch::Data* d : group->second.m_list) {
+      auto* dummy = dynamic_cast<Touch::PartnerDummy*>(d);
+      if (!dummy) continue;
+      if (out.size() > 1) out += ",";
+      out += Str(dummy->m_placeName) + ":{\"shown\":" + Bool(dummy->IsShown()) +
+             dummy->StateFields() + "}";
+    }
+  return out + "}";
+}
+
 // The popups of play, one entry per popup ({"fortune":…,"cutin":…}); each piece adds its own
 // line to the list (null for a popup whose piece is not in the game).
 std::string PopupsState() {
   const std::vector<std::pair<const char*, std::function<std::string()>>> entries = {
+      {"cutin", [] {
+         auto* views = GameUI::Manager::Instance();
+         return views ? views->m_cutinPopup.StateJson() : std::string("null");
+       }},
   };
   std::string out = "{";
   for (const auto& [key, state] : entries) {
@@ -172,6 +209,9 @@ void PublishState(eng::Scene& scene) {
   scene.Publish("popups", PopupsState);
   // The people: signs, merchants' openings, the café's footage offer, the lawyers' marks.
   scene.Publish("npc", [] { return Touch::NPC::StateJson(); });
+  // The betrayal scenes and the partner's figures.
+  scene.Publish("betrayal", BetrayalState);
+  scene.Publish("dummies", DummiesState);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/touch/day_objects.h"
 
+#include "engine/core/text.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/components.h"
 #include "engine/scene/node.h"
@@ -381,10 +382,10 @@ void PartnerDummy::Connect(eng::Node& object) {
   m_talk = m_pos ? m_pos->Child(0) : nullptr;
 }
 
-// The voodoo-doll line rides on a bubble copy of its own once the doll can work; until then the
-// partner's figure only carries the heart row and the talk mark.
+// The heart row is built here; the voodoo line's bubble copy waits for its first use.
 void PartnerDummy::InitData() {
-  if (m_gameObject) m_heart.Connect(*m_gameObject, m_pos ? m_pos->LocalPosition() : eng::Vec3{});
+  m_sign_pos = m_pos ? m_pos->LocalPosition() : eng::Vec3{};
+  if (m_gameObject) m_heart.Connect(*m_gameObject, m_sign_pos);
   Show(false);
 }
 
@@ -416,6 +417,7 @@ void PartnerDummy::FollowFigure() {
   SetActive(m_heart.m_gameObject, seen);
   SetActive(m_pos, seen);
   Pressable(m_gameObject, seen);
+  if (m_sign) SetActive(m_sign->Node(), seen && m_voodoo);
 }
 
 void PartnerDummy::TalkMark() {
@@ -425,10 +427,49 @@ void PartnerDummy::TalkMark() {
 
 void PartnerDummy::Show(bool isActive) {
   Data::Show(isActive);
+  VoodooLine(isActive);
   if (isActive) {
     if (Player::Manager* p = Player::Manager::Instance()) m_heart.Open(p->m_heart.m_affection_div);
   }
   TalkMark();
+}
+
+// The doll's curse is reported once: only the first figure shown after it speaks. A line list
+// with nothing in it shows no bubble.
+void PartnerDummy::VoodooLine(bool shown) {
+  std::string line;
+  if (shown) {
+    auto& affected = Hooks::Get().voodooAffected;
+    Partner::Manager* partner = Partner::Manager::Instance();
+    if (affected && affected() && partner) line = partner->m_talk.GetVoodoodoll();
+  }
+  m_voodoo = !line.empty();
+  if (m_voodoo) {
+    VoodooSign().Show(line, m_sign_pos);
+    if (m_covered) SetActive(m_sign->Node(), false);
+  } else if (m_sign) {
+    m_sign->Off();
+  }
+}
+
+Sign& PartnerDummy::VoodooSign() {
+  if (!m_sign) {
+    const eng::Sprite* above = m_man ? m_man->Get<eng::Sprite>() : nullptr;
+    m_sign = MakeSign(*m_gameObject, above, "");
+  }
+  return *m_sign;
+}
+
+std::string PartnerDummy::StateFields() const {
+  auto on = [](const eng::Node* n) { return n && n->ActiveInHierarchy(); };
+  int heart = 0;
+  for (const eng::Node* image : m_heart.m_image) heart += image && image->ActiveSelf() ? 1 : 0;
+  std::string out = ",\"heart\":" + std::to_string(heart);
+  out += std::string(",\"talkMark\":") + (on(m_talk) ? "true" : "false");
+  bool voodoo = m_sign && m_sign->IsShown() && on(m_sign->Node());
+  out += std::string(",\"voodoo\":{\"shown\":") + (voodoo ? "true" : "false");
+  out += ",\"text\":" + eng::text::JsonQuote(m_sign ? m_sign->Text() : std::string()) + "}";
+  return out;
 }
 
 void PartnerDummy::Show(const Save::TouchElem& data) {
@@ -450,6 +491,7 @@ void PartnerDummy::Do() {
     Action::Scene::BubbleTalkNpc(row->AnswerByAffection(), Pos());
   }
   if (p) p->m_heart.Affection(1, true);
+  VoodooLine(false);
   SetActive(m_talk, false);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,10 +230,23 @@ class PartnerDummy : public Data, public Partner::Dummy {
   eng::Node* m_pos = nullptr;
   eng::Node* m_talk = nullptr;
   bool m_covered = false;
+  // The voodoo line's bubble: a talk-bubble copy under the figure at the anchor's local place,
+  // made at its first use (the views are not there yet when the touchables bind).
+  eng::Vec3 m_sign_pos{};
+  std::unique_ptr<Sign> m_sign;
+  // Whether the figure is speaking its voodoo line (the bubble hides while a wall covers it).
+  bool m_voodoo = false;
+
+  // The dump's extra fields: "heart" (level images on; 0 for the black heart alone), "talkMark"
+  // and "voodoo" {"shown","text"}; raw node flags, never the doll's curse.
+  std::string StateFields() const override;
 
  private:
   void TalkMark();
   void FollowFigure();
+  // The voodoo line: spoken when the doll's curse is reported, else the bubble is hidden.
+  void VoodooLine(bool shown);
+  Sign& VoodooSign();
 };
 
 // The tutorial's pointer object; the tutorial shows it.

@@ -13,6 +13,7 @@
 #include "game/day/time_flow.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/step_queue.h"
+#include "game/touch/betrayal.h"
 #include "game/touch/cursor.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
@@ -217,10 +218,11 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
   if (name == "lawyeroffice") return std::make_unique<NPC::LawyerOffice>();
   if (name == "lawyer") return std::make_unique<NPC::Lawyer>();
   if (name == "manager") return std::make_unique<NPC::Senior>();
-  // The people ("cafeowner", "fortuneteller", "lawyer", "lawyeroffice", "r_mer", "t_mer",
-  // "manager"), the betrayal scenes ("b_cafe", "b_res") and "recollect" get their own classes
-  // with the pieces that give them behaviour; until then they are plain touchables, like every
-  // other name.
+  // The betrayal scenes on the street.
+  if (name == "b_cafe") return std::make_unique<Betray::Cafe>();
+  if (name == "b_res") return std::make_unique<Betray::Restaurant>();
+  // "recollect" gets its own class with the recollections; until then it is a plain
+  // touchable, like every other name.
   return std::make_unique<Data>();
 }
 

@@ -25,6 +25,8 @@ void Manager::Connect(eng::Node& ui) {
   if (eng::Node* n = m_views[kSelectDate]) m_select_date.Connect(*n);
   if (eng::Node* n = m_views[kSelectAlone]) m_select_alone.Connect(*n);
   if (eng::Node* n = m_views[kInfoMessage]) m_infoMessage.Connect(*n);
+  // The betrayal cut-in.
+  if (eng::Node* n = m_views[kCutInPopup]) m_cutinPopup.Connect(*n);
 }
 
 std::string Manager::StateJson() const {
@@ -46,6 +48,7 @@ std::string Manager::ViewsJson() const {
   add(m_views[kSelectDate], m_select_date.IsOpen());
   add(m_views[kInfoMessage], m_infoMessage.IsOpen());
   add(m_views[kFight], m_fight.IsOpen());
+  add(m_views[kCutInPopup], m_cutinPopup.IsOpen());
   return "[" + open + "]";
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/core/world.h"
 #include "game/views/bubbles.h"
+#include "game/views/cutin.h"
 #include "game/views/fight.h"
 #include "game/views/info_message.h"
 #include "game/views/select_date.h"
@@ -84,6 +85,8 @@ class Manager : public game::Single<Manager> {
   InfoMessage m_infoMessage;
   // The fight view (connected in its own boot stage, which checks its tree).
   Fight::Main m_fight;
+  // The betrayal cut-in (view slot 8).
+  CutInPopup m_cutinPopup;
 
  private:
   std::array<eng::Node*, kOverlayCount> m_overlay{};

@@ -38,6 +38,9 @@
 #include "game/views/explain.h"
 #include "game/views/view_manager.h"
 #include "tests/game/game_fixture.h"
+// the betrayal cut-in
+#include "game/touch/betrayal.h"
+#include "game/touch/touch.h"
 
 namespace {
 
@@ -304,6 +307,17 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/infomessage",
        [](Sweep& s) {
          Views().m_infoMessage.Close();
+         s.FreePlay();
+       }},
+      // The betrayal cut-in over the café's scene: its photo and rush labels.
+      {"betrayal cut-in",
+       [](Sweep&) {
+         Action::Scene::CutInPopUp(
+             *Touch::Manager::Instance()->GetAs<Touch::Betray::Base>("street", "b_cafe"));
+       },
+       "MainGame/ingame/views/views/cutin/photo",
+       [](Sweep& s) {
+         Views().m_cutinPopup.Close();
          s.FreePlay();
        }},
       // The partner's small talk in a bubble.

@@ -14,6 +14,7 @@
 #include "engine/scene/script.h"
 #include "game/core/world.h"
 #include "game/devtools/dev_switch.h"
+#include "game/evidence/evidence.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
 
@@ -185,6 +186,12 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
       if (!out) return fail("cannot write " + w[1]);
       out << Dump(h).dump(2) << "\n";
       if (!out) return fail("cannot write " + w[1]);
+    } else if (cmd == "evidence") {
+      // Sets up what the player found before: the item found silently (no box, no thought).
+      auto* ledger = GameData::Evidence::Manager::Instance();
+      GameData::Evidence::Data* item = need(1) && ledger ? ledger->Find(w[1]) : nullptr;
+      if (!item) return fail("usage: evidence KEY (an item of the evidence table, in a game)");
+      item->Get(false);
     } else {
       return fail("unknown command '" + cmd + "'");
     }
