@@ -110,8 +110,12 @@ void Explain::Do() {
 void CutInPopup::Do() {
   Missing(kName);
 }
+// The planted device's icon flies between the object and the top bar; the flight releases it.
 void ItemInstall::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = TheViews();
+  if (!ui || !ui->m_itemInstall.m_gameObject || !m_data) return Missing(kName);
+  isWait = true;
+  ui->m_itemInstall.Open(m_data);
 }
 // The people who offer items come with their own piece; until then nobody offers.
 void BubbleItem::Do() {

@@ -100,7 +100,8 @@ std::string TopBarState() {
          ",\"money\":" + (p ? std::to_string(p->m_money.GetInt()) : "null") +
          ",\"affection\":" + (p ? std::to_string(p->m_heart.m_affection) : "null") +
          ",\"speed\":" + (f ? std::to_string(f->m_scenMover.m_speed_adder) : "null") +
-         ",\"playing\":" + Bool(top->m_speed.IsPlay()) + "}";
+         ",\"playing\":" + Bool(top->m_speed.IsPlay()) +
+         ",\"storeShortcut\":" + Bool(top->IsPopup()) + "}";
 }
 
 std::string HistoryState() {
@@ -127,6 +128,19 @@ std::string MiniGameState() {
 // line to the list (null for a popup whose piece is not in the game).
 std::string PopupsState() {
   const std::vector<std::pair<const char*, std::function<std::string()>>> entries = {
+      // the shop, the install flight and the revenge question
+      {"fortune", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? v->m_fortuneTeller.StateJson() : std::string("null");
+       }},
+      {"install", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? v->m_itemInstall.StateJson() : std::string("null");
+       }},
+      {"revenge", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? "{\"shown\":" + Bool(v->m_revenge.IsOpen()) + "}" : std::string("null");
+       }},
   };
   std::string out = "{";
   for (const auto& [key, state] : entries) {
