@@ -91,7 +91,12 @@ void FortuneTeller::Open() {
     if (m_item_text[i])
       m_item_text[i]->text =
           owned ? Code("npc_fortuneteller_resultmoney") : std::to_string(ware->m_price);
-    if (m_item_coll[i]) m_item_coll[i]->SetEnabled(!owned);
+    if (m_item_coll[i]) {
+      m_item_coll[i]->SetEnabled(!owned);
+      // A sold ware fades on its cushion.
+      if (auto* picture = m_item_coll[i]->GetNode().Get<eng::Sprite>())
+        picture->color.a = owned ? 0.45f : 1.0f;
+    }
   }
   const GameData::NPC::Data* record = m_fortuneteller ? m_fortuneteller->m_data : nullptr;
   Info(record ? ManText(record->m_talk) : std::string());

@@ -34,6 +34,7 @@
 #include "game/title/boot.h"
 #include "game/title/main_page.h"
 #include "game/minigames/minigame.h"
+#include "game/touch/touch.h"
 #include "game/views/config.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/explain.h"
@@ -371,6 +372,16 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/fortuneteller/buy",
        [](Sweep& s) {
          Views().m_fortuneTeller.Close();
+         s.FreePlay();
+       }},
+      // The install flight: the tracker's icon on its way to the bedside object.
+      {"install flight",
+       [](Sweep&) {
+         Action::Scene::StartItemInstall(*Touch::Manager::Instance()->Get("bed", "tbag"));
+       },
+       "MainGame/ingame/views/views/iteminstall/tracker",
+       [](Sweep& s) {
+         EXPECT_TRUE(s.Until([] { return !Views().m_itemInstall.IsOpen(); }, 4));
          s.FreePlay();
        }},
       // The revenge question.

@@ -129,6 +129,12 @@ TEST_F(PopupsTest, TheShopSellsOnlyWhatIsNotOwnedAndHidesBuyWhenTheMoneyIsShort)
   EXPECT_EQ(Label(2), "7000");
   EXPECT_FALSE(Shown(std::string(kShop) + "buy"));
   EXPECT_TRUE(GameUI::Top::Manager::Instance()->IsPopup()) << "the store shortcut shows";
+  EXPECT_EQ(Shop().StateJson(),
+            "{\"shown\":true,\"labels\":[\"5000\",\"" + Label(1) +
+                "\",\"7000\"],\"enabled\":[true,false,true],\"selected\":null,\"buy\":false,"
+                "\"info\":\"\"}")
+      << "no fortune teller in the game yet: her talk is empty";
+  EXPECT_NE(views->ViewsJson().find("\"fortuneteller\""), std::string::npos);
 
   h.Tap(std::string(kShop) + "badpotion");
   h.Frames(1);
