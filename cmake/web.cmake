@@ -75,7 +75,7 @@ target_compile_definitions(eighteen_web PRIVATE EIGHTEEN_WEB_SCENE="${web_scene_
                            EIGHTEEN_WEB_GAME_ROOT="${web_game_root}"
                            EIGHTEEN_WEB_VERSION="${EIGHTEEN_VERSION}")
 set(web_exports _main _eighteen_start _eighteen_pointer _eighteen_page_hidden _eighteen_query
-    _eighteen_ad_reward_finished _eighteen_input _eighteen_game)
+    _eighteen_ad_reward_finished _eighteen_input _eighteen_game _eighteen_dev_popups)
 list(JOIN web_exports "," web_exports_csv)
 target_link_options(eighteen_web PRIVATE
   -O2

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,10 +18,14 @@
 #include "game/characters/player.h"
 #include "game/core/world.h"
 #include "game/day/time_flow.h"
+#include "game/devtools/dev_switch.h"
 #include "game/evidence/evidence.h"
+#include "game/investigation/items.h"
+#include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
 #include "game/title/boot.h"
 #include "game/title/new_game.h"
+#include "game/touch/touch.h"
 
 #ifndef EIGHTEEN_WEB_SCENE
 #define EIGHTEEN_WEB_SCENE "tests/fixture/fixture.scene.xml"
@@ -141,6 +146,35 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
   eighteen_js_engine_started();
   g_last_ms = emscripten_get_now();
   emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+// A testing aid for the look scripts, only while the developer switch is on: "money N" sets the
+// money, "buy KEY" gives an item, "shop" opens the fortune teller's shop, "install tbag" or
+// "install recorder" flies a planted device's icon. Anything else does nothing.
+EMSCRIPTEN_KEEPALIVE void eighteen_dev_popups(const char* command) {
+  if (!g_engine || !DevTools::Switch::Tools() || !command) return;
+  std::string c(command);
+  std::string word = c.substr(0, c.find(' '));
+  std::string arg = c.size() > word.size() + 1 ? c.substr(word.size() + 1) : std::string();
+  auto* items = GameData::Item::Manager::Instance();
+  if (word == "money") {
+    if (Player::Manager* player = Player::Manager::Instance()) {
+      player->m_money.Minus(player->m_money.GetInt());
+      player->m_money.Plus(std::atoi(arg.c_str()));
+    }
+  } else if (word == "buy" && items) {
+    if (GameData::Item::Data* item = items->Find(arg)) item->Buy();
+  } else if (word == "shop") {
+    Action::Scene::OpenFortuneTeller();
+  } else if (word == "install" && items) {
+    Touch::Manager* touch = Touch::Manager::Instance();
+    Touch::Data* object = touch ? touch->Get("bed", arg) : nullptr;
+    GameData::Item::Installation* device = items->Install(arg == "tbag" ? "tracker" : "recorder");
+    if (!object || !device) return;
+    if (device->IsNothing()) device->Buy();
+    Action::Scene::StartItemInstall(*object);
+    device->Install();
+  }
 }
 
 // Pointer events in device pixels: kind 0 down, 1 move, 2 up.

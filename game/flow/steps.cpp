@@ -114,8 +114,12 @@ void CutInPopup::Do() {
   ui->m_cutinPopup.Open(m_betray);
   isWait = true;
 }
+// The planted device's icon flies between the object and the top bar; the flight releases it.
 void ItemInstall::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = TheViews();
+  if (!ui || !ui->m_itemInstall.m_gameObject || !m_data) return Missing(kName);
+  isWait = true;
+  ui->m_itemInstall.Open(m_data);
 }
 // A person's offer: the sign steps aside for the item bubble at its place, the player faces
 // front; the bubble's answer releases the step.

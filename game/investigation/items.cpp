@@ -358,9 +358,13 @@ std::string Manager::StateJson() const {
   std::string out = "{";
   for (const auto& item : m_list) {
     if (out.size() > 1) out += ",";
+    // The icon as the bar shows it, so a dump catches an icon that disagrees with its code.
+    Look look = item->m_ui.look();
+    if (auto& shown = Hooks::Get().shownLook)
+      if (std::optional<Look> onScreen = shown(item->m_name)) look = *onScreen;
     out += "\"" + item->m_name + "\":{\"code\":" + std::to_string(item->state()) +
-           ",\"price\":" + std::to_string(item->m_price) + ",\"icon\":\"" +
-           LookName(item->m_ui.look()) + "\"";
+           ",\"price\":" + std::to_string(item->m_price) + ",\"icon\":\"" + LookName(look) +
+           "\"";
     if (dynamic_cast<const Installation*>(item.get()))
       out += std::string(",\"state\":\"") + StateName(item->state()) + "\"";
     if (auto* bad = dynamic_cast<const BadPotion*>(item.get()))

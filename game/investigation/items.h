@@ -39,8 +39,11 @@ const char* LookName(Look look);
 // The items' calls up to the views, installed in the game's "seams" stage. Unset, the items keep
 // their looks to themselves.
 struct Hooks : game::Single<Hooks> {
-  // views (the top bar's item icons, not built yet): the icon of `item` takes `look`.
+  // views (the top bar's item icons): the icon of `item` takes `look`.
   std::function<void(const std::string& item, Look look)> icon;
+  // views: the look the icon of `item` shows on screen, read from its nodes; empty for an item
+  // without an icon. Unset, the dump reports the look last given.
+  std::function<std::optional<Look>(const std::string& item)> shownLook;
   static Hooks& Get() { return CreateInstance(); }
 };
 

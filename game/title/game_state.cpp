@@ -14,9 +14,9 @@
 #include "game/investigation/items.h"
 #include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
-#include "game/touch/npc.h"
 #include "game/touch/betrayal.h"
 #include "game/touch/day_objects.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
@@ -103,7 +103,8 @@ std::string TopBarState() {
          ",\"money\":" + (p ? std::to_string(p->m_money.GetInt()) : "null") +
          ",\"affection\":" + (p ? std::to_string(p->m_heart.m_affection) : "null") +
          ",\"speed\":" + (f ? std::to_string(f->m_scenMover.m_speed_adder) : "null") +
-         ",\"playing\":" + Bool(top->m_speed.IsPlay()) + "}";
+         ",\"playing\":" + Bool(top->m_speed.IsPlay()) +
+         ",\"storeShortcut\":" + Bool(top->IsPopup()) + "}";
 }
 
 std::string HistoryState() {
@@ -164,6 +165,19 @@ std::string PopupsState() {
       {"cutin", [] {
          auto* views = GameUI::Manager::Instance();
          return views ? views->m_cutinPopup.StateJson() : std::string("null");
+       }},
+      // the shop, the install flight and the revenge question
+      {"fortune", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? v->m_fortuneTeller.StateJson() : std::string("null");
+       }},
+      {"install", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? v->m_itemInstall.StateJson() : std::string("null");
+       }},
+      {"revenge", [] {
+         auto* v = GameUI::Manager::Instance();
+         return v ? "{\"shown\":" + Bool(v->m_revenge.IsOpen()) + "}" : std::string("null");
        }},
   };
   std::string out = "{";

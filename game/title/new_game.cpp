@@ -12,6 +12,7 @@
 #include "game/characters/player.h"
 #include "game/content/manager.h"
 #include "game/day/time_flow.h"
+#include "game/devtools/dev_switch.h"
 #include "game/endings/ending_data.h"
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
@@ -228,6 +229,24 @@ void WireItemHooks() {
     GameData::Item::Manager* items = Items();
     if (GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr) doll->Dump();
   };
+  // The top bar's item icons show the items' looks, and tell the dump what they show.
+  auto& looks = GameData::Item::Hooks::Get();
+  looks.icon = [](const std::string& item, GameData::Item::Look look) {
+    GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
+    GameUI::Top::Item::Inside* icon = top ? top->m_item.Find(item) : nullptr;
+    if (!icon) return;
+    if (look == GameData::Item::Look::Off)
+      icon->Off();
+    else
+      icon->On(look == GameData::Item::Look::Installed);
+  };
+  looks.shownLook = [](const std::string& item) -> std::optional<GameData::Item::Look> {
+    GameUI::Top::Manager* top = GameUI::Top::Manager::Instance();
+    const GameUI::Top::Item::Inside* icon = top ? top->m_item.Find(item) : nullptr;
+    if (!icon || !icon->m_object) return std::nullopt;
+    if (!icon->IsOn()) return GameData::Item::Look::Off;
+    return icon->IsInstalled() ? GameData::Item::Look::Installed : GameData::Item::Look::On;
+  };
 }
 
 // The people: the item bubble's person, and the lawyer's advice mark following the history.
@@ -341,6 +360,17 @@ void WireViewHooks() {
     if (Sound::Bgm* music = Sound::Music()) music->VolumeUp("Config");
   };
   ui.album = [] { OpenAlbum(); };
+  // The store shortcut beside the money (the store itself is not in the game yet).
+  ui.storeShortcut = [](bool on) {
+    if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance()) top->Popup(on);
+  };
+  // Every recollection obtained: the recollections' own answer once they are in the game; the
+  // testing switch "all written" answers yes while the developer switch is on.
+  ui.allRecollected = [] {
+    if (DevTools::Switch::Tools() && DevTools::Switch::AllWritten()) return true;
+    auto& all = BaseData::Hooks::Get().allRecollected;
+    return all && all();
+  };
   // Leaving play for the title: its music first, then the title page.
   ui.mainPage = [] {
     if (Sound::Bgm* music = Sound::Music()) music->MainPage();

@@ -75,10 +75,9 @@ float SpreadTopBar(eng::Node& topBar, float r, float halfHeight, float insetUnit
   float d = 0;
   if (halfHeight <= kHalfHeight) d = std::max(0.0f, (r - kReference) * kHalfHeight - insetUnits);
   // Our panel has the day on the left and the money, evidence, walking speed and settings on
-  // the right; the affection bar stays in the middle.
-  static constexpr const char* kLeft[] = {"info", "timebar"};
-  static constexpr const char* kRight[] = {"money", "solatium", "gameinfo", "speed", "config",
-                                           "items"};
+  // the right; the affection bar stays in the middle. The item icons hang under the left end.
+  static constexpr const char* kLeft[] = {"info", "timebar", "items"};
+  static constexpr const char* kRight[] = {"money", "solatium", "gameinfo", "speed", "config"};
   auto move = [&](const char* name, float by) {
     if (eng::Node* n = topBar.FindChild(name)) {
       eng::Vec3 p = n->LocalPosition();

@@ -18,6 +18,7 @@
 #include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/touch/touch.h"
+#include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 
 namespace GameUI::Fight {
@@ -379,9 +380,8 @@ void Main::CheckVoodoo() {
   }
   Active(m_effect, false);
   eng::Vec3 slot{0, 3.95f, 0};
-  if (GameUI::Manager* views = GameUI::Manager::Instance())
-    if (eng::Node* top = views->OverlayNode(GameUI::Manager::kTop))
-      if (eng::Node* doll = top->FindPath("items/voodoodoll")) slot = doll->Position();
+  if (GameUI::Top::Manager* top = GameUI::Top::Manager::Instance())
+    slot = top->m_item.m_voodoodoll.GetPos();
   m_voodoo.Open(slot);
 }
 

@@ -7,9 +7,12 @@
 #include "game/content/game_value.h"
 #include "game/content/manager.h"
 #include "game/day/time_flow.h"
+#include "engine/core/log.h"
 #include "game/evidence/evidence.h"
+#include "game/investigation/items.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
+#include "game/views/ui_hooks.h"
 
 namespace GameUI::Top {
 
@@ -135,6 +138,60 @@ bool Speed::IsPlay() const {
   return m_play.m_object && m_play.m_object->ActiveSelf();
 }
 
+// ---- item icons ------------------------------------------------------------------------------
+
+void Item::Inside::Connect(eng::Node* n) {
+  m_object = n;
+  m_installed = n && n->ChildCount() > 2 ? n->Child(2) : nullptr;
+  if (n && n->Child(1)) n->Child(1)->SetActive(false);  // the pressed look
+}
+
+void Item::Inside::On(bool installed) {
+  if (m_object) m_object->SetActive(true);
+  if (m_installed) m_installed->SetActive(installed);
+}
+
+void Item::Inside::Off() {
+  if (m_object) m_object->SetActive(false);
+}
+
+void Item::Inside::ShowInstalled() {
+  if (m_installed) m_installed->SetActive(true);
+}
+
+eng::Vec3 Item::Inside::GetPos() const {
+  return m_object ? m_object->Position() : eng::Vec3{0, 3.95f, 0};
+}
+
+bool Item::Inside::IsOn() const {
+  return m_object && m_object->ActiveSelf();
+}
+
+bool Item::Inside::IsInstalled() const {
+  return IsOn() && m_installed && m_installed->ActiveSelf();
+}
+
+void Item::Connect(eng::Node& items) {
+  m_tracker.Connect(items.Child(0));
+  m_recorder.Connect(items.Child(1));
+  m_goodpotion.Connect(items.Child(2));
+  m_badpotion.Connect(items.Child(3));
+  m_voodoodoll.Connect(items.Child(4));
+}
+
+const Item::Inside* Item::Find(std::string_view item) const {
+  if (item == "tracker") return &m_tracker;
+  if (item == "recorder") return &m_recorder;
+  if (item == "goodpotion") return &m_goodpotion;
+  if (item == "badpotion") return &m_badpotion;
+  if (item == "voodoodoll") return &m_voodoodoll;
+  return nullptr;
+}
+
+Item::Inside* Item::Find(std::string_view item) {
+  return const_cast<Inside*>(static_cast<const Item&>(*this).Find(item));
+}
+
 // ---- the bar ---------------------------------------------------------------------------------
 
 void Manager::Connect(eng::Node& top) {
@@ -142,12 +199,14 @@ void Manager::Connect(eng::Node& top) {
   if (eng::Node* n = top.Child(1))
     m_affection = n->Child(0) ? n->Child(0)->Get<eng::Image>() : nullptr;
   m_money = top.Child(2);
+  m_popup = m_money ? m_money->Child(3) : nullptr;
   if (eng::Node* n = top.Child(3)) m_config = n->Get<eng::Collider>();
   if (eng::Node* n = top.Child(4)) m_count = n->Child(0) ? LabelAt(n->Child(0)->Child(1)) : nullptr;
   if (eng::Node* n = top.Child(5)) {
     m_timeBar = n->Get<eng::Image>();
     m_timeText = LabelAt(n->Child(0));
   }
+  if (eng::Node* n = top.Child(7)) m_item.Connect(*n);
   if (eng::Node* n = top.Child(8)) m_solatium = LabelAt(n->Child(0));
   if (eng::Node* n = top.Child(9)) m_speed.Connect(*n);
 }
@@ -174,6 +233,14 @@ void Manager::MoneyReset() {
 
 void Manager::MoneyText() {
   if (m_money && m_money->Child(0)) m_money->Child(0)->SendMessage(s_ui_top_money_v::kUp);
+}
+
+void Manager::Popup(bool on) {
+  if (m_popup) m_popup->SetActive(on);
+}
+
+bool Manager::IsPopup() const {
+  return m_popup && m_popup->ActiveSelf();
 }
 
 void Manager::Count(int n) {
@@ -276,6 +343,81 @@ eng::Routine s_ui_top_money_v::Count() {
   }
   reset();
 }
+
+// No store in the game yet: the shortcut says so and does nothing.
+void s_ui_top_money_popup::OnRelease() {
+  eng::Log::Write("[Store] the store shortcut: no store yet");
+}
+ENG_SCRIPT(s_ui_top_money_popup);
+
+// ---- item buttons ----------------------------------------------------------------------------
+
+void TopItemButton::Pressed(bool on) {
+  if (eng::Node* look = GetNode().Child(1)) look->SetActive(on);
+}
+void TopItemButton::OnPress() {
+  Pressed(true);
+}
+void TopItemButton::OnReleaseAny() {
+  Pressed(false);
+}
+void TopItemButton::OnDisable() {
+  Pressed(false);
+}
+void TopItemButton::OnRelease() {
+  Pressed(false);
+  if (QueueBusy()) return;
+  Act();
+}
+
+namespace {
+GameData::Item::Manager* Items() {
+  return GameData::Item::Manager::Instance();
+}
+void ThinkAbout(std::string_view name) {
+  GameData::Item::Manager* items = Items();
+  if (GameData::Item::Installation* item = items ? items->Install(name) : nullptr)
+    Action::Scene::Think(item->ThinkAboutState());
+}
+}  // namespace
+
+void s_ui_top_item_goodpotion::Act() {
+  GameData::Item::Manager* items = Items();
+  auto* potion = items ? items->Get<GameData::Item::GoodPotion>("goodpotion") : nullptr;
+  if (potion && potion->IsGet()) potion->Use();
+}
+ENG_SCRIPT(s_ui_top_item_goodpotion);
+
+void s_ui_top_item_badpotion::Act() {
+  GameData::Item::Manager* items = Items();
+  auto* potion = items ? items->Get<GameData::Item::BadPotion>("badpotion") : nullptr;
+  if (potion && potion->IsGet()) potion->Use();
+}
+ENG_SCRIPT(s_ui_top_item_badpotion);
+
+void s_ui_top_item_voodoodoll::Act() {
+  Player::Manager* player = Player::Manager::Instance();
+  if (player && player->m_situation.IsDate()) return;
+  GameData::Item::Manager* items = Items();
+  GameData::Item::VoodooDoll* doll = items ? items->Doll() : nullptr;
+  if (!doll || !doll->IsGet()) return;
+  auto& all = GameUI::Hooks::Get().allRecollected;
+  if (all && all())
+    Action::Scene::OpenRevenge();
+  else
+    Action::Scene::Play_MiniGame_VoodooDoll();
+}
+ENG_SCRIPT(s_ui_top_item_voodoodoll);
+
+void s_ui_top_tracker::Act() {
+  ThinkAbout("tracker");
+}
+ENG_SCRIPT(s_ui_top_tracker);
+
+void s_ui_top_recorder::Act() {
+  ThinkAbout("recorder");
+}
+ENG_SCRIPT(s_ui_top_recorder);
 
 void s_ui_top_speed_play::OnPress() {
   if (QueueBusy()) return;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/script.h"
 #include "game/core/world.h"
@@ -63,6 +64,32 @@ class Speed {
   Button m_play, m_stop, m_skip;
 };
 
+// The item icons under the bar's left end: tracker, recorder, good potion, bad potion, voodoo
+// doll. Each icon node holds its picture (child 0) and its pressed look (child 1); the tracker's
+// and the recorder's also the installed marker (child 2).
+class Item {
+ public:
+  struct Inside {
+    void Connect(eng::Node* n);
+    // Shown, with the installed marker on or off.
+    void On(bool installed);
+    void Off();
+    void ShowInstalled();
+    // The icon's world position (where a flight to the bar ends, where the fight's doll starts).
+    eng::Vec3 GetPos() const;
+    bool IsOn() const;
+    bool IsInstalled() const;
+    eng::Node* m_object = nullptr;
+    eng::Node* m_installed = nullptr;
+  };
+  void Connect(eng::Node& items);
+  // The icon of an item key ("tracker", …); null for an item without one.
+  Inside* Find(std::string_view item);
+  const Inside* Find(std::string_view item) const;
+
+  Inside m_tracker, m_recorder, m_goodpotion, m_badpotion, m_voodoodoll;
+};
+
 class Manager : public game::Single<Manager> {
  public:
   void Connect(eng::Node& top);
@@ -75,6 +102,9 @@ class Manager : public game::Single<Manager> {
   void Count(int n);
   void Percent(int day);
   void Solatium(const std::string& text);
+  // The store shortcut beside the money, shown while the item bubble or the shop is open.
+  void Popup(bool on);
+  bool IsPopup() const;
   // The display language changed: every text the bar took from the tables shows again in it.
   void LanguageChanged();
   // What the day cycle and the player show on the bar.
@@ -93,6 +123,8 @@ class Manager : public game::Single<Manager> {
   eng::Image* m_timeBar = nullptr;
   eng::Label* m_timeText = nullptr;
   eng::Label* m_solatium = nullptr;
+  eng::Node* m_popup = nullptr;  // the money's child 3
+  Item m_item;
   Speed m_speed;
 };
 
@@ -145,4 +177,55 @@ class s_ui_top_speed_skip : public eng::Script {
   void OnDisable() override;
   void OnPress() override;
   void OnReleaseAny() override;
+};
+
+// The store shortcut beside the money (shown while another view's step waits).
+class s_ui_top_money_popup : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_money_popup>&) {}
+  void OnRelease() override;
+};
+
+// An item icon as a button: the pressed look shows while it is held; a release over it acts
+// when the queue is idle.
+class TopItemButton : public eng::Script {
+ public:
+  void OnPress() override;
+  void OnReleaseAny() override;
+  void OnDisable() override;
+  void OnRelease() override;
+
+ protected:
+  virtual void Act() = 0;
+
+ private:
+  void Pressed(bool on);
+};
+
+class s_ui_top_item_goodpotion : public TopItemButton {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_item_goodpotion>&) {}
+  void Act() override;
+};
+class s_ui_top_item_badpotion : public TopItemButton {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_item_badpotion>&) {}
+  void Act() override;
+};
+// Refused on a date; with every recollection obtained it asks for revenge, else the doll opens.
+class s_ui_top_item_voodoodoll : public TopItemButton {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_item_voodoodoll>&) {}
+  void Act() override;
+};
+// The planted devices: the player thinks about where they stand.
+class s_ui_top_tracker : public TopItemButton {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_tracker>&) {}
+  void Act() override;
+};
+class s_ui_top_recorder : public TopItemButton {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_top_recorder>&) {}
+  void Act() override;
 };

@@ -24,6 +24,9 @@ struct Hooks : game::Single<Hooks> {
   std::function<void()> failTalkEnded;
   // store (not built yet): the top bar's store shortcut beside the item bubble.
   std::function<void(bool)> storeShortcut;
+  // story (the recollections, not built yet): every recollection obtained; the voodoo doll's
+  // icon then asks for revenge. Unset answers false.
+  std::function<bool()> allRecollected;
   // touch (the NPCs, not built yet): the item bubble's NPC, its sign position, offer text and
   // answers.
   std::function<eng::Vec3(Touch::NPC::Base&)> npcSignPos;

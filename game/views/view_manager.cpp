@@ -27,6 +27,9 @@ void Manager::Connect(eng::Node& ui) {
   if (eng::Node* n = m_views[kInfoMessage]) m_infoMessage.Connect(*n);
   // The betrayal cut-in.
   if (eng::Node* n = m_views[kCutInPopup]) m_cutinPopup.Connect(*n);
+  if (eng::Node* n = m_views[kFortuneTeller]) m_fortuneTeller.Connect(*n);
+  if (eng::Node* n = m_views[kItemInstall]) m_itemInstall.Connect(*n);
+  if (eng::Node* n = m_views[kRevenge]) m_revenge.Connect(*n);
 }
 
 std::string Manager::StateJson() const {
@@ -49,6 +52,9 @@ std::string Manager::ViewsJson() const {
   add(m_views[kInfoMessage], m_infoMessage.IsOpen());
   add(m_views[kFight], m_fight.IsOpen());
   add(m_views[kCutInPopup], m_cutinPopup.IsOpen());
+  add(m_views[kFortuneTeller], m_fortuneTeller.IsOpen());
+  add(m_views[kItemInstall], m_itemInstall.IsOpen());
+  add(m_views[kRevenge], m_revenge.IsOpen());
   return "[" + open + "]";
 }
 

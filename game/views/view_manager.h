@@ -9,6 +9,7 @@
 #include "game/views/cutin.h"
 #include "game/views/fight.h"
 #include "game/views/info_message.h"
+#include "game/views/popups.h"
 #include "game/views/select_date.h"
 
 namespace eng {
@@ -83,6 +84,10 @@ class Manager : public game::Single<Manager> {
   Select_Date m_select_date;
   Select_Alone m_select_alone;
   InfoMessage m_infoMessage;
+  // The popups of play: the shop, the install flight, the revenge question.
+  FortuneTeller m_fortuneTeller;
+  ItemInstall m_itemInstall;
+  Revenge m_revenge;
   // The fight view (connected in its own boot stage, which checks its tree).
   Fight::Main m_fight;
   // The betrayal cut-in (view slot 8).

@@ -1277,6 +1277,52 @@ async function main() {
       if (tools) await tools.close().catch(() => {});
       rmSync(toolsProfile, {recursive: true, force: true});
     }
+    // The popups of play: the testing aid gives the doll only under the developer switch, its
+    // icon shows under the bar's left end, and with "&allwritten=1" a press asks for revenge.
+    const popupsProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let popups = null;
+    try {
+      await test('the doll\'s icon asks for revenge with ?devtools=1&allwritten=1', async () => {
+        popups = await chromium.launchPersistentContext(popupsProfile, {
+          executablePath: chromiumPath,
+          headless: true,
+          viewport: {width: 844, height: 390},
+          deviceScaleFactor: 2,
+          hasTouch: true,
+          args: CHROMIUM_ARGS,
+        });
+        const page = popups.pages()[0] || (await popups.newPage());
+        const popupsProblems = watch(page);
+        const doll = 'MainGame/ingame/views/overlay/topbar/items/voodoodoll';
+        const revenge = 'MainGame/ingame/views/views/revenge';
+        const dev = (c) => page.evaluate(
+            (x) => window.Module.ccall('eighteen_dev_popups', null, ['string'], [x]), c);
+        for (const on of [false, true]) {
+          await page.goto(url + '?dev=newgame&allwritten=1' + (on ? '&devtools=1' : ''));
+          await waitForGame(page);
+          await dev('buy voodoodoll');
+          await page.waitForTimeout(300);
+          const icon = await query(page, doll);
+          check(icon.found && icon.active === on,
+                'the doll\'s icon is ' + (icon.active ? 'shown' : 'hidden') +
+                    (on ? ' with' : ' without') + ' ?devtools=1');
+          if (!on) continue;
+          check(icon.screen && icon.screen.x + icon.screen.w < 844 / 2,
+                'the doll\'s icon is not in the left half of the screen');
+          // Pressed once the first morning's opening leaves the queue idle.
+          for (let i = 0; i < 40 && !(await query(page, revenge)).active; i++) {
+            const n = await query(page, doll);
+            await page.touchscreen.tap(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+            await page.waitForTimeout(300);
+          }
+          check((await query(page, revenge)).active, 'the revenge question did not open');
+        }
+        check(popupsProblems.length === 0, popupsProblems.join('; '));
+      });
+    } finally {
+      if (popups) await popups.close().catch(() => {});
+      rmSync(popupsProfile, {recursive: true, force: true});
+    }
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);

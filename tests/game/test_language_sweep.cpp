@@ -25,6 +25,7 @@
 #include "game/endings/ending_manager.h"
 #include "game/endings/endings_wire.h"
 #include "game/investigation/fight.h"
+#include "game/investigation/items.h"
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
@@ -33,6 +34,7 @@
 #include "game/title/boot.h"
 #include "game/title/main_page.h"
 #include "game/minigames/minigame.h"
+#include "game/touch/touch.h"
 #include "game/views/config.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/explain.h"
@@ -358,6 +360,49 @@ std::vector<View> PlayViews() {
        [](Sweep& s) {
          GameData::Fight::Hooks::Get().dollHeld = nullptr;
          Views().m_fight.End();
+         s.FreePlay();
+       }},
+      // The top bar's item icons, every one held (the tracker planted, for its marker).
+      {"item icons",
+       [](Sweep&) {
+         auto* items = GameData::Item::Manager::Instance();
+         for (const char* key : {"tracker", "recorder", "goodpotion", "badpotion", "voodoodoll"})
+           items->Find(key)->Buy();
+         items->Install("tracker")->Install();
+       },
+       "MainGame/ingame/views/overlay/topbar/items/voodoodoll",
+       [](Sweep&) {
+         for (const char* key : {"tracker", "recorder", "goodpotion", "badpotion", "voodoodoll"})
+           GameData::Item::Manager::Instance()->Find(key)->Dump();
+       }},
+      // The fortune teller's shop with a ware chosen (its explanation in the info panel).
+      {"fortune teller's shop",
+       [](Sweep& s) {
+         Player::Manager::Instance()->m_money.Plus(9000);
+         Action::Scene::OpenFortuneTeller();
+         s.h.Frames(2);
+         Views().m_fortuneTeller.SelectGoodPotion();
+       },
+       "MainGame/ingame/views/views/fortuneteller/buy",
+       [](Sweep& s) {
+         Views().m_fortuneTeller.Close();
+         s.FreePlay();
+       }},
+      // The install flight: the tracker's icon on its way to the bedside object.
+      {"install flight",
+       [](Sweep&) {
+         Action::Scene::StartItemInstall(*Touch::Manager::Instance()->Get("bed", "tbag"));
+       },
+       "MainGame/ingame/views/views/iteminstall/tracker",
+       [](Sweep& s) {
+         EXPECT_TRUE(s.Until([] { return !Views().m_itemInstall.IsOpen(); }, 4));
+         s.FreePlay();
+       }},
+      // The revenge question.
+      {"revenge question", [](Sweep&) { Action::Scene::OpenRevenge(); },
+       "MainGame/ingame/views/views/revenge/back/ig2_revenge",
+       [](Sweep& s) {
+         Views().m_revenge.Off();
          s.FreePlay();
        }},
       // The minigames: the developer panel, the number lock, "don't move" with the pointer's hint.

@@ -128,7 +128,8 @@ Seams AllSeams() {
     // The items: their icons in the top bar.
     auto& h = GameData::Item::Hooks::Get();
     s.hooks.push_back(Of("Item::Hooks::icon", h.icon));
-    s.Struct<GameData::Item::Hooks>("Item::Hooks", 1);
+    s.hooks.push_back(Of("Item::Hooks::shownLook", h.shownLook));
+    s.Struct<GameData::Item::Hooks>("Item::Hooks", 2);
   }
   {
     auto& h = TimeFlow::Hooks::Get();
@@ -167,6 +168,7 @@ Seams AllSeams() {
     s.hooks.push_back(Of("GameUI::Hooks::movingTalkNext", h.movingTalkNext));
     s.hooks.push_back(Of("GameUI::Hooks::failTalkEnded", h.failTalkEnded));
     s.hooks.push_back(Of("GameUI::Hooks::storeShortcut", h.storeShortcut));
+    s.hooks.push_back(Of("GameUI::Hooks::allRecollected", h.allRecollected));
     s.hooks.push_back(Of("GameUI::Hooks::npcSignPos", h.npcSignPos));
     s.hooks.push_back(Of("GameUI::Hooks::npcOffer", h.npcOffer));
     s.hooks.push_back(Of("GameUI::Hooks::npcAnswer", h.npcAnswer));
@@ -176,7 +178,7 @@ Seams AllSeams() {
     s.hooks.push_back(Of("GameUI::Hooks::mainPage", h.mainPage));
     s.hooks.push_back(Of("GameUI::Hooks::musicDown", h.musicDown));
     s.hooks.push_back(Of("GameUI::Hooks::musicUp", h.musicUp));
-    s.Struct<GameUI::Hooks>("GameUI::Hooks", 12);
+    s.Struct<GameUI::Hooks>("GameUI::Hooks", 13);
   }
   {
     auto& h = Sound::Hooks::Get();
@@ -218,7 +220,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
     "BaseData::Hooks::allRecollected",  // the recollections
-    "GameUI::Hooks::storeShortcut",     // the store
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store
@@ -227,7 +228,6 @@ const std::set<std::string> kNotBuiltYet = {
     // piece of work that decides it.
     "Save::Hooks::resetPlaces",
     "Save::Hooks::check",
-    "Item::Hooks::icon",  // the top bar's item icons
 };
 
 struct SeamsTest : ::testing::Test {

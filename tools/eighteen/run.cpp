@@ -202,11 +202,12 @@ bool PlayScript(eng::Harness& h, const std::string& script, const std::string& n
 namespace {
 void Usage() {
   std::cerr << "usage: eighteen run [--seed N] [--dt S] [--data DIR] [--lang L] [--clock ISO]\n"
-               "                    [--offline] [--assets DIR] [--scene FILE] [--dev-tools] [--game | "
+               "                    [--offline] [--assets DIR] [--scene FILE] [--dev-tools] [--all-written] [--game | "
                "--dev-new-game] SCRIPT\n"
                "SCRIPT is a file of commands, or - for standard input.\n"
                "--dev-new-game boots the game's scene and starts a new game on the first morning.\n"
                "--dev-tools shows the developer aids (the settings' minigame panel).\n"
+               "--all-written (with --dev-tools) counts every recollection as obtained.\n"
                "--game boots the game itself: start-up page, then the title.\n";
 }
 }  // namespace
@@ -242,6 +243,8 @@ int RunMain(const std::vector<std::string>& args) {
       opt.scene = "scene/main.scene.xml";
     } else if (a == "--dev-tools") {
       DevTools::Switch::SetTools(true);  // the developer aids (the minigame panel) show
+    } else if (a == "--all-written") {
+      DevTools::Switch::SetAllWritten(true);  // a testing aid: only with --dev-tools
     } else if (a == "--seed" && value(v)) {
       auto n = eng::text::ParseInt64(v);
       if (!n || *n < 0) return std::cerr << "eighteen run: --seed takes a whole number\n", 2;
