@@ -18,12 +18,14 @@
 #include "game/devtools/dev_switch.h"
 #include "game/flow/steps.h"
 #include "game/investigation/items.h"
+#include "game/minigames/minigame.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/title/main_page.h"
 #include "game/title/new_game.h"
+#include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
@@ -116,6 +118,15 @@ struct PopupsTest : ::testing::Test {
     return {p.x - 7.3f, p.y - 3.3f, p.z};
   }
   std::string Label(int ware) { return Shop().m_item_text[size_t(ware)]->text; }
+  std::string FortuneTellerTalk() {
+    const GameData::NPC::Data* npc = GameData::NPC::Manager::Instance()->Find("fortuneteller");
+    return npc && npc->m_talk ? npc->m_talk->GetText() : "";
+  }
+  // A case that opened the doll closes it again, so its panel takes no later press.
+  void CloseDoll() {
+    MiniGame::VoodooDoll& doll = MiniGame::Manager::Instance()->m_voodoodoll;
+    if (doll.IsShown()) doll.End();
+  }
 };
 
 // ---- the shop ------------------------------------------------------------------------------------
@@ -132,8 +143,8 @@ TEST_F(PopupsTest, TheShopSellsOnlyWhatIsNotOwnedAndHidesBuyWhenTheMoneyIsShort)
   EXPECT_EQ(Shop().StateJson(),
             "{\"shown\":true,\"labels\":[\"5000\",\"" + Label(1) +
                 "\",\"7000\"],\"enabled\":[true,false,true],\"selected\":null,\"buy\":false,"
-                "\"info\":\"\"}")
-      << "no fortune teller in the game yet: her talk is empty";
+                "\"info\":\"" + FortuneTellerTalk() + "\"}")
+      << "the info shows the fortune teller's talk";
   EXPECT_NE(views->ViewsJson().find("\"fortuneteller\""), std::string::npos);
 
   h.Tap(std::string(kShop) + "badpotion");
@@ -352,6 +363,7 @@ TEST_F(PopupsTest, TheDollsIconIsRefusedOnADateAndAsksForRevengeOnlyWhenAllIsWri
     else
       EXPECT_TRUE(begun.empty());
     if (views->m_revenge.IsOpen()) views->m_revenge.Off();
+    CloseDoll();
   }
 }
 
@@ -381,6 +393,7 @@ TEST_F(PopupsTest, TheRevengeQuestionClosesFirstThenEndsTheStoryOrOpensTheDoll) 
     EXPECT_EQ(begun[0].kind, "Revenge");
     EXPECT_EQ(begun[1].kind, c.follows);
     EXPECT_EQ(begun[1].detail, c.ending);
+    CloseDoll();
   }
 }
 
