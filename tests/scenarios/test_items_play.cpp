@@ -161,6 +161,11 @@ struct ItemsPlay : ::testing::Test {
   }
   // The kinds begun since `from`.
   Kinds Since(size_t from) const { return Kinds(kinds.begin() + long(from), kinds.end()); }
+  // A fight's steps: begun by its start, closed by its end and the closing thought.
+  static bool AFight(const Kinds& k) {
+    return k.size() > 3 && k.front() == "StartFight" && k[k.size() - 2] == "EndFight" &&
+           k.back() == "Thinking" && std::count(k.begin(), k.end(), "StartFight") == 1;
+  }
   int Count(const std::string& k) const { return int(std::count(kinds.begin(), kinds.end(), k)); }
   // Presses the "yes" of the item bubble once it waits.
   bool Yes() {
@@ -221,7 +226,8 @@ TEST_F(ItemsPlay, TheTrackerFromItsPurchaseToItsFight) {
   EXPECT_EQ(tracker->state(), 4);
   ASSERT_TRUE(Run(300, [&] { return Count("EndFight") > 0; })) << queue->StateJson();
   ASSERT_TRUE(Settle()) << queue->StateJson();
-  ASSERT_EQ(fights.size(), 1u);
+  EXPECT_TRUE(AFight(Since(pressed)));
+  EXPECT_EQ(fights, std::vector<std::string>{"가방속추적기"});
   EXPECT_EQ(ItemDump("tracker")["code"], 4);
   EXPECT_TRUE(Idle());
   ExpectCleanLog();
@@ -262,10 +268,12 @@ TEST_F(ItemsPlay, TheRecorderPlantedAndRecordedByTheStreetsNight) {
   EXPECT_TRUE(player->m_situation.IsAloneOut());
   ASSERT_TRUE(Run(1800, [&] { return Pressable("bed", "recorder"); })) << queue->StateJson();
   EXPECT_TRUE(bedside->IsShown());
+  pressed = kinds.size();
   ASSERT_TRUE(h.Tap(std::string(kPlaces) + "bed/recorder"));
   ASSERT_TRUE(Run(300, [&] { return Count("EndFight") > 0; })) << queue->StateJson();
   ASSERT_TRUE(Settle()) << queue->StateJson();
-  EXPECT_EQ(fights.size(), 1u);
+  EXPECT_TRUE(AFight(Since(pressed)));
+  EXPECT_EQ(fights, std::vector<std::string>{"녹음기"});
   EXPECT_EQ(recorder->state(), 4);
   ExpectCleanLog();
 }
@@ -314,9 +322,8 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   ASSERT_TRUE(h.Tap(std::string(kPlaces) + "inwork/cafeowner"));
   ASSERT_TRUE(Settle()) << queue->StateJson();
   EXPECT_TRUE(Evidence("cctv").IsGet());
-  ASSERT_FALSE(Since(from).empty());
-  EXPECT_EQ(Since(from).front(), "BubbleTalk");
-  EXPECT_EQ(Since(from).back(), "Thinking");
+  EXPECT_EQ(Since(from), (Kinds{"BubbleTalk", "Thinking"})) << "her line, then the footage's thought";
+  EXPECT_EQ(Dump("npc")["cafeowner"]["cctv"]["shown"], false);
 
   // The next weekend out alone: the café scene at the morning door, photographed.
   ASSERT_TRUE(Press("street", "b_cafe", 7200)) << queue->StateJson();
@@ -326,6 +333,7 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   EXPECT_EQ(Dump("popups")["cutin"]["photo"], true);
   ASSERT_TRUE(h.Tap(std::string(kViews) + "cutin/photo"));
   ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Since(pressed), (Kinds{"CutInPopup", "Thinking"}));
   EXPECT_TRUE(Evidence("dirpic2").IsGet());
   EXPECT_EQ(Dump("popups")["cutin"]["shown"], false);
   ExpectCleanLog();
@@ -378,6 +386,8 @@ TEST_F(ItemsPlay, TheBadPotionBoughtFromTheFortuneTellerEndsTheStory) {
   EXPECT_EQ(potion.state(), 2);
   ASSERT_TRUE(Run(30, [&] { return !ending.empty(); })) << queue->StateJson();
   EXPECT_EQ(ending, "사랑의묘약은독약");
+  EXPECT_EQ(Since(pressed), (Kinds{"FortuneTellerPopup", "BubbleTalk", "EndingScene"}))
+      << "no thought when the potion ends the story";
   EXPECT_EQ(Count("EndingScene"), 1);
   EXPECT_EQ(ItemDump("badpotion")["drinks"], 2);
 }
@@ -389,6 +399,7 @@ TEST_F(ItemsPlay, TheSeniorPaysOnceWhileTheWorkWaits) {
   ASSERT_TRUE(Run(900, [&] { return Pressable("inwork", "manager"); })) << queue->StateJson();
   EXPECT_TRUE(player->m_situation.IsWorking());
   const int before = Money();
+  pressed = kinds.size();
   ASSERT_TRUE(h.Tap(std::string(kPlaces) + "inwork/manager"));
   ASSERT_TRUE(Run(5, [&] { return Waits("MiniGameSalary"); })) << queue->StateJson();
   const float wait = mover.m_wait_time;
@@ -405,7 +416,8 @@ TEST_F(ItemsPlay, TheSeniorPaysOnceWhileTheWorkWaits) {
   // The work goes on to its end, and nothing is paid again.
   ASSERT_TRUE(Run(900, [&] { return Count("WorkingEnd") > 0 && Idle(); })) << queue->StateJson();
   EXPECT_EQ(Money(), before + pay);
-  EXPECT_EQ(Count("MiniGameSalary"), 1);
+  EXPECT_EQ(Since(pressed), (Kinds{"MiniGameSalary", "Working", "DontMoveSec", "WorkingEnd"}))
+      << "the work went on only once the envelopes closed";
   ExpectCleanLog();
 }
 
@@ -541,20 +553,48 @@ TEST_F(ItemsSave, TouchedPeopleComeBackWithoutTheirSignAndMark) {
 
 // ---- 7. the queue's edges -----------------------------------------------------------------------
 
-TEST_F(ItemsPlay, APressWhileAStepWaitsIsRefusedAndTouchesNothing) {
-  ASSERT_TRUE(Run(900, [&] { return Pressable("inwork", "fortuneteller"); }));
-  auto* ft = Obj("inwork", "fortuneteller");
-  queue->Add(std::make_unique<game_test::Waiting>("Thinking"));
+// A press on a person while the queue is held: behind the recorder's merchant's item bubble and
+// his answer, the views' backdrops take it; with a step held that has no view of its own, the
+// person refuses it with the marker's "wait". Either way she stays untouched, her sign up, and
+// nothing is queued.
+TEST_F(ItemsPlay, APressWhileAStepIsHeldIsRefusedAndTouchesNothing) {
+  items->Install("tracker")->Buy();
+  player->m_money.m_value = 50000;
+  const std::string cafePath = std::string(kPlaces) + "inwork/cafeowner";
+  auto* cafe = Obj<Touch::NPC::CafeOwner>("inwork", "cafeowner");
+  auto* label = Node("MainGame/ingame/updater/cursor/label")->Get<eng::Label>();
+  ASSERT_NE(label, nullptr);
+  auto refused = [&](const char* held) {
+    SCOPED_TRACE(held);
+    ASSERT_TRUE(Waits(held)) << queue->StateJson();
+    const size_t from = kinds.size();
+    ASSERT_TRUE(h.Tap(cafePath));
+    EXPECT_TRUE(Since(from).empty()) << Since(from)[0];
+    EXPECT_FALSE(cafe->m_isTouched);
+    EXPECT_EQ(Dump("touch")["inwork"]["cafeowner"]["touched"], false);
+    EXPECT_TRUE(cafe->SignShown());
+    EXPECT_EQ(Item("coffee").state(), 0);
+  };
+  ASSERT_TRUE(Run(900, [&] { return Count("WorkingEnd") > 0; })) << queue->StateJson();
+  ASSERT_TRUE(Run(900, [&] {
+    return Pressable("inwork", "r_mer") && InView(Node(cafePath));
+  })) << queue->StateJson();
+  ASSERT_TRUE(h.Tap(std::string(kPlaces) + "inwork/r_mer"));
+  ASSERT_TRUE(Run(5, [&] { return Waits("BubbleItem"); })) << queue->StateJson();
+  refused("BubbleItem");
+  ASSERT_TRUE(h.Tap("@s_ui_item_yes"));
+  ASSERT_TRUE(Run(5, [&] { return Waits("BubbleTalk"); })) << queue->StateJson();
+  refused("BubbleTalk");
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(items->Install("recorder")->state(), 1);
+
+  queue->Add(std::make_unique<game_test::Waiting>("Explain"));
   h.Frames(1);
-  ASSERT_TRUE(queue->isWait());
-  size_t from = kinds.size();
-  ASSERT_TRUE(h.Tap(std::string(kPlaces) + "inwork/fortuneteller"));
-  EXPECT_FALSE(ft->m_isTouched);
-  EXPECT_EQ(Dump("npc")["fortuneteller"]["sign"]["shown"], true);
-  EXPECT_TRUE(Since(from).empty());
-  EXPECT_EQ(Dump("touch")["inwork"]["fortuneteller"]["touched"], false);
-  queue->Next("Thinking");
-  ASSERT_TRUE(Settle());
+  refused("Explain");
+  EXPECT_EQ(label->text, TextData::Manager::Instance().Code("touch_wait"));
+  queue->Next("Explain");
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  ASSERT_TRUE(Run(60, [&] { return Pressable("inwork", "cafeowner"); }));
 }
 
 }  // namespace
