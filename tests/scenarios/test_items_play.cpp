@@ -53,6 +53,7 @@ struct ItemsPlay : ::testing::Test {
   Kinds kinds;                       // every step kind begun, in order
   std::vector<std::string> fights;   // every fight started, by its situation
   std::string ending;                // the last ending queued
+  std::string thought;               // the last thought begun
   int alone = 1;                     // the weekend choice: 0 at home, 1 outside
   bool fromTitle = false;            // begun from the title's new game (for saves)
   size_t pressed = 0;                // the kinds begun before the last press
@@ -85,6 +86,7 @@ struct ItemsPlay : ::testing::Test {
       if (auto* f = dynamic_cast<const Action::Helper::StartFight*>(&s))
         fights.push_back(f->manager ? f->manager->m_situation : "(none)");
       if (auto* e = dynamic_cast<const Action::Helper::EndingScene*>(&s)) ending = e->name;
+      if (auto* t = dynamic_cast<const Action::Helper::Thinking*>(&s)) thought = t->m_thinking;
     });
   }
 
@@ -217,11 +219,23 @@ TEST_F(ItemsPlay, TheTrackerFromItsPurchaseToItsFight) {
   EXPECT_EQ(t["icon"], "installed") << t;
   EXPECT_EQ(Dump("popups")["install"]["shown"], false);
 
-  // A weekend at home: its sunrise records; the bedside object waits for the bed's re-creation.
-  ASSERT_TRUE(Run(3600, [&] { return tracker->state() == 3; })) << queue->StateJson();
-  EXPECT_TRUE(Clock().m_isWeekend);
+  // The flight ends on the bedside object, shown; the bedroom's next re-creation hides it again
+  // while the tracker only waits. A weekend at home records it at sunrise, and the object shows
+  // only from the bedroom's re-creation after that.
   auto* tbag = Obj("bed", "tbag");
+  EXPECT_TRUE(tbag->IsShown()) << "the flight ends on the planted object";
+  eng::Node* bedroom = Node(std::string(kPlaces) + "bed");
+  const int planted = Day();
+  bool relaid = false;  // the bedroom laid out again while planted, the object hidden
+  ASSERT_TRUE(Run(3600, [&] {
+    relaid |= Day() > planted && bedroom->ActiveInHierarchy() && tracker->state() == 2 &&
+              !tbag->IsShown();
+    return tracker->state() == 3;
+  })) << queue->StateJson();
+  EXPECT_TRUE(relaid);
   EXPECT_FALSE(tbag->IsShown()) << "not before the re-creation after the sunrise";
+  EXPECT_TRUE(Clock().m_isWeekend);
+  EXPECT_TRUE(player->m_situation.IsAloneIn()) << "a weekend at home";
   ASSERT_TRUE(Press("bed", "tbag", 1800)) << queue->StateJson();
   EXPECT_EQ(tracker->state(), 4);
   ASSERT_TRUE(Run(300, [&] { return Count("EndFight") > 0; })) << queue->StateJson();
@@ -258,6 +272,8 @@ TEST_F(ItemsPlay, TheRecorderPlantedAndRecordedByTheStreetsNight) {
   ASSERT_TRUE(Press("bed", "recorder")) << queue->StateJson();
   ASSERT_TRUE(Settle()) << queue->StateJson();
   EXPECT_EQ(Since(pressed), Kinds{"Thinking"});
+  EXPECT_EQ(thought, recorder->ThinkAboutState());
+  EXPECT_NE(thought, "");
   EXPECT_EQ(recorder->state(), 2);
   EXPECT_TRUE(fights.empty());
 
@@ -549,6 +565,31 @@ TEST_F(ItemsSave, TouchedPeopleComeBackWithoutTheirSignAndMark) {
   EXPECT_EQ(npc["lawyer"][0]["shown"], false) << npc;
   EXPECT_EQ(npc["lawyer"][0]["mark"], false) << npc;
   EXPECT_EQ(Dump("touch")["inwork"]["lawyer"]["touched"], true);
+}
+
+// The café's scene on the street, saved at the morning door before and after its photo: it
+// comes back shown for the player's sex, pressable before, and touched after.
+TEST_F(ItemsSave, TheStreetsSceneComesBackBeforeAndAfterItsPhoto) {
+  Evidence("cctv").Get(false);
+  auto scene = [&] { return Dump("betrayal")["cafe"]; };
+  auto touched = [&] { return Dump("touch")["street"]["b_cafe"]["touched"]; };
+  ASSERT_TRUE(Run(7200, [&] { return Pressable("street", "b_cafe"); })) << queue->StateJson();
+  ASSERT_TRUE(Clock().m_isWeekend && Clock().IsMoring());
+  ASSERT_TRUE(SaveThenLoad());
+  EXPECT_EQ(scene()["shown"], true) << scene();
+  EXPECT_EQ(scene()["variant"], "man") << scene();
+  EXPECT_EQ(touched(), false);
+  ASSERT_TRUE(Press("street", "b_cafe", 60)) << queue->StateJson();
+  ASSERT_TRUE(Run(5, [&] { return Waits("CutInPopup"); })) << queue->StateJson();
+  ASSERT_TRUE(h.Tap(std::string(kViews) + "cutin/photo"));
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  ASSERT_TRUE(Evidence("dirpic2").IsGet());
+  ASSERT_TRUE(Clock().IsMoring());
+  ASSERT_TRUE(SaveThenLoad());
+  EXPECT_EQ(scene()["shown"], true) << scene();
+  EXPECT_EQ(touched(), true);
+  EXPECT_TRUE(Evidence("dirpic2").IsGet());
+  EXPECT_FALSE(Pressable("street", "b_cafe"));
 }
 
 // ---- 7. the queue's edges -----------------------------------------------------------------------
