@@ -23,6 +23,7 @@
 #include "game/flow/steps.h"
 #include "game/investigation/fight.h"
 #include "game/investigation/items.h"
+#include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/step_queue.h"
 #include "game/title/main_page.h"
@@ -264,6 +265,7 @@ TEST_F(ItemsPlay, TheRecorderPlantedAndRecordedByTheStreetsNight) {
 
   ASSERT_TRUE(Press("eveningliving", "consent")) << queue->StateJson();
   ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Since(pressed), (Kinds{"ItemInstall", "InfoMessage", "Thinking"}));
   EXPECT_EQ(recorder->state(), 2);
   EXPECT_EQ(ItemDump("recorder")["icon"], "installed");
 
@@ -478,6 +480,40 @@ TEST_F(ItemsPlay, TheDollClosedCursesAndTheNextFigureShownSpeaksOnce) {
   }));
   EXPECT_TRUE(later.empty()) << later[0];
   EXPECT_EQ(doll->state(), 1);
+}
+
+// With every recollection obtained the doll's icon asks for revenge: "no" plays the doll, whose
+// close frees the queue; asked again, "yes" ends the story.
+TEST_F(ItemsPlay, TheRevengeQuestionFromTheTopBarPlaysTheDollOrEndsTheStory) {
+  struct Recollected {  // every recollection obtained, for this test only
+    std::function<bool()>& hook = BaseData::Hooks::Get().allRecollected;
+    std::function<bool()> kept = hook;
+    Recollected() { hook = [] { return true; }; }
+    ~Recollected() { hook = kept; }
+  } recollected;
+  items->Doll()->Buy();
+  const std::string revenge = std::string(kViews) + "revenge/";
+  ASSERT_TRUE(Run(900, [&] {
+    return Idle() && player->m_situation.IsAloneOut() && Clock().IsEvening();
+  })) << queue->StateJson();
+  size_t from = kinds.size();
+  ASSERT_TRUE(h.Tap(std::string(kIcons) + "voodoodoll"));
+  ASSERT_TRUE(Run(5, [&] { return Waits("Revenge"); })) << queue->StateJson();
+  EXPECT_EQ(Dump("popups")["revenge"]["shown"], true);
+  ASSERT_TRUE(h.Tap(revenge + "no"));
+  ASSERT_TRUE(Run(5, [&] { return Waits("MiniGameVoodooDoll"); })) << queue->StateJson();
+  ASSERT_TRUE(h.Tap("MainGame/minigames/voodoo/close"));
+  ASSERT_TRUE(Settle()) << queue->StateJson();
+  EXPECT_EQ(Since(from), (Kinds{"Revenge", "MiniGameVoodooDoll"}));
+  EXPECT_EQ(Dump("popups")["revenge"]["shown"], false);
+
+  from = kinds.size();
+  ASSERT_TRUE(h.Tap(std::string(kIcons) + "voodoodoll"));
+  ASSERT_TRUE(Run(5, [&] { return Waits("Revenge"); })) << queue->StateJson();
+  ASSERT_TRUE(h.Tap(revenge + "yes"));
+  ASSERT_TRUE(Run(10, [&] { return !ending.empty(); })) << queue->StateJson();
+  EXPECT_EQ(ending, "살인");
+  EXPECT_EQ(Since(from), (Kinds{"Revenge", "EndingScene"}));
 }
 
 // ---- 6. a save round trip -----------------------------------------------------------------------
