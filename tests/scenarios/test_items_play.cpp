@@ -303,16 +303,20 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   auto* coffee = &Item("coffee");
   const int price = coffee->m_price;
   auto* cafe = Obj<Touch::NPC::CafeOwner>("inwork", "cafeowner");
-  // One evening short of money, then three coffees on three evenings.
+  // One evening one short of the price, then three coffees on three evenings, the first with
+  // just the price.
+  const int purse[] = {price - 1, price, 10000, 10000};
+  std::vector<int> days;  // the day of each evening she was pressed
   int periods = 0, bought = 0;
   while (bought < 3) {
     SCOPED_TRACE(periods);
-    ASSERT_LT(periods, 6);
+    ASSERT_LT(periods, 4);
     const bool short_ = periods == 0;
-    const int money = short_ ? price - 1 : 10000;
+    const int money = purse[periods];
     ASSERT_TRUE(Run(3600, [&] { return Pressable("inwork", "cafeowner") && Clock().IsEvening(); }))
         << queue->StateJson();
     player->m_money.m_value = money;
+    days.push_back(Day());
     EXPECT_TRUE(cafe->SignShown());
     EXPECT_FALSE(cafe->CctvShown());
     size_t from = kinds.size();
@@ -332,8 +336,11 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   }
   EXPECT_EQ(ItemDump("coffee")["complete"], true);
 
+  for (size_t i = 1; i < days.size(); ++i) EXPECT_GT(days[i], days[i - 1]) << "one a period";
+
   // The next period offers the footage in her second bubble.
   ASSERT_TRUE(Run(3600, [&] { return Pressable("inwork", "cafeowner"); })) << queue->StateJson();
+  EXPECT_GT(Day(), days.back());
   EXPECT_TRUE(cafe->CctvShown());
   EXPECT_EQ(Dump("npc")["cafeowner"]["cctv"]["shown"], true);
   size_t from = kinds.size();
