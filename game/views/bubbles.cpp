@@ -37,9 +37,12 @@ constexpr float kSeam = 0.1f;
 constexpr float kCloudLeft = 0.6f;
 // The item bubble's cap comes down this far over its text box.
 constexpr float kItemCapOverlap = 0.2f;
-// A sign's text wraps past this width (world units); its box keeps this much beside the text
-// and is never narrower than its pointer with the caps' rounded ends.
-constexpr float kSignTextMax = 3.0f;
+// A sign's text wraps past kSignTextMax (world units), or past kSignTextWide when that would
+// take more than kSignTallLines lines; its box keeps kSignPadding beside the text and is never
+// narrower than its pointer with the caps' rounded ends.
+constexpr float kSignTextMax = 3.4f;
+constexpr float kSignTextWide = 4.2f;
+constexpr size_t kSignTallLines = 3;
 constexpr float kSignPadding = 0.2f;
 constexpr float kSignMin = 1.2f;
 // The highlighted sprite's order, just above the highlight's dim (order 50).
@@ -317,9 +320,28 @@ void SignBubble::Fit(const std::string& text) {
   // sign is a small plate and a long one wraps into a few even lines.
   label->text = text;
   label->fit = eng::LabelFit::Grow;
-  label->size.x = kSignTextMax / kCanvasScale;
-  float widest = 0;
-  for (const eng::DrawLine& line : label->Layout()) widest = std::max(widest, line.width);
+  auto widestAt = [&](float width, size_t* lines) {
+    label->size.x = width;
+    float widest = 0;
+    for (const eng::DrawLine& line : label->Layout()) widest = std::max(widest, line.width);
+    *lines = label->Layout().size();
+    return widest;
+  };
+  size_t lines = 0, tried = 0;
+  float widest = widestAt(kSignTextMax / kCanvasScale, &lines);
+  // A line that would stand as a tall column (Japanese breaks only between phrases) gets a
+  // little more width instead.
+  if (lines > kSignTallLines) widest = widestAt(kSignTextWide / kCanvasScale, &lines);
+  // Wrapped, the narrowest width that keeps as many lines evens them out.
+  if (lines > 1) {
+    float low = widest / static_cast<float>(lines), high = widest;
+    for (int i = 0; i < 8; ++i) {
+      float mid = (low + high) * 0.5f;
+      widestAt(mid, &tried);
+      (tried > lines ? low : high) = mid;
+    }
+    widest = widestAt(high, &tried);
+  }
   // A hair of room, so the narrowed label breaks its lines where the wide one did.
   label->size.x = std::max(widest, 1.0f) + 1;
   float width = std::max(widest * kCanvasScale + 2 * kSignPadding, kSignMin);

@@ -129,8 +129,9 @@ TEST_F(ViewsTest, ASignFitsItsTextWithThePointerOnTheHead) {
   } cases[] = {
       {"녹음기 7000원", 1.5f, 3.2f, false},
       {"録音機 7000円", 1.5f, 3.2f, false},
-      {"저… 단골이시니까 드리는 말씀인데요, 보여 드릴 게 있어요.", 2.6f, 3.4f, true},
-      {"あの…常連さんだから言うんですけど、お見せしたいものがあるんです。", 2.6f, 3.4f, true},
+      {"저… 단골이시니까 드리는 말씀인데요, 보여 드릴 게 있어요.", 2.6f, 3.8f, true},
+      {"あの…常連さんだから言うんですけど、お見せしたいものがあるんです。", 2.6f, 4.6f, true},
+      {"縁の揺らぐ者よ、寄っていきなされ", 2.6f, 3.8f, true},
       {"네", 1.2f, 1.2f, false},
   };
   float price_width = 0;
@@ -154,6 +155,13 @@ TEST_F(ViewsTest, ASignFitsItsTextWithThePointerOnTheHead) {
     EXPECT_NEAR(b.m_triangle->Position().y - 0.3f, at.y, 1e-4) << c.text;
     if (&c == &cases[0]) price_width = width;
   }
+  // A long line wraps evenly, not into a full line and a stub.
+  sign->Show("縁の揺らぐ者よ、寄っていきなされ", head);
+  ASSERT_EQ(b.m_text->Layout().size(), 2u);
+  EXPECT_NEAR(b.m_text->Layout()[0].width, b.m_text->Layout()[1].width, 1);
+  // Japanese breaks only between phrases: rather than a column of six lines, a wider box.
+  sign->Show("あの…常連さんだから言うんですけど、お見せしたいものがあるんです。", head);
+  EXPECT_LE(b.m_text->Layout().size(), 4u);
   // Shown again shorter, it narrows again.
   sign->Show("네", head);
   EXPECT_LT(sign->Width(), price_width);
