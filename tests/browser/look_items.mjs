@@ -4,7 +4,8 @@
 //          the shop (as it opens, a ware the money covers, one it does not, the line after a
 //          purchase, the bought ware sold), the install flight, every item's icon, the doll's
 //          revenge question (every recollection counted as written) and, answered "no", the
-//          voodoo doll stabbed; the pay envelopes from the developer panel;
+//          voodoo doll stabbed; the pay envelopes from the developer panel; the partner's figure
+//          at home that evening, telling the doll's curse;
 //   street ?dev=newgame&devtools=1, the coffee given: the evening walk, the skip held between
 //          stops: the merchants' and the café owner's signs, an offer and its answer, the café
 //          owner's CCTV bubble;
@@ -207,6 +208,20 @@ async function shopPlay() {
   else g.miss('salary');
   await g.tap(M + 'salary/1', 900);
   await g.snap('salary-taken');
+  await g.waitFor(async () => !(await g.shown(M + 'salary')), 4000);
+  await g.wait(400);
+  if (await g.shown(V + 'minigamemenu')) await g.tap(V + 'minigamemenu/panel/close', 500);
+  await g.clearBubbles();
+
+  // The doll's curse, told by the partner's figure the first evening at home.
+  const figure = 'MainGame/ingame/places/eveningliving/partner';
+  const home = await g.walkTo(() => g.inView(figure, 120),
+                              async () => (await g.centre(figure)) !== null);
+  if (home) {
+    await g.wait(900);
+    await g.snap('voodoo-line');
+    console.log('dummies: ' + JSON.stringify(await g.game('dummies')));
+  } else g.miss('the partner at home in the evening');
   await g.browser.close();
 }
 
