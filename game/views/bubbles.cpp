@@ -37,6 +37,14 @@ constexpr float kSeam = 0.1f;
 constexpr float kCloudLeft = 0.6f;
 // The item bubble's cap comes down this far over its text box.
 constexpr float kItemCapOverlap = 0.2f;
+// A sign's text wraps past kSignTextMax (world units), or past kSignTextWide when that would
+// take more than kSignTallLines lines; its box keeps kSignPadding beside the text and is never
+// narrower than its pointer with the caps' rounded ends.
+constexpr float kSignTextMax = 3.4f;
+constexpr float kSignTextWide = 4.2f;
+constexpr size_t kSignTallLines = 3;
+constexpr float kSignPadding = 0.2f;
+constexpr float kSignMin = 1.2f;
 // The highlighted sprite's order, just above the highlight's dim (order 50).
 constexpr int kRaisedOrder = 51;
 
@@ -292,11 +300,60 @@ std::unique_ptr<Touch::Sign> SignBubble::Make(eng::Node& owner, const eng::Sprit
 void SignBubble::Show(const std::string& text, eng::Vec3 local) {
   m_text = text;
   m_bubble.On();
+  Fit(text);
   m_bubble.Init_Nocorrection(m_owner->Position() + local, text);
   m_bubble.SpeechAll();
+  // The pointer stands under the box's middle, its tip on the person's head.
+  if (eng::Node* pointer = m_bubble.m_triangle) {
+    eng::Vec3 at = m_bubble.m_triangle_pos;
+    pointer->SetLocalPosition({0, at.y, at.z});
+  }
   // Its place is kept in the owner's coordinates, so it goes with the person.
   if (eng::Node* n = m_bubble.m_gameObject)
     n->SetLocalPosition({local.x, local.y, n->LocalPosition().z});
+}
+
+void SignBubble::Fit(const std::string& text) {
+  eng::Label* label = m_bubble.m_text;
+  if (!label) return;
+  // Laid out at the widest a sign may be, then narrowed to its longest line, so that a short
+  // sign is a small plate and a long one wraps into a few even lines.
+  label->text = text;
+  label->fit = eng::LabelFit::Grow;
+  auto widestAt = [&](float width, size_t* lines) {
+    label->size.x = width;
+    float widest = 0;
+    for (const eng::DrawLine& line : label->Layout()) widest = std::max(widest, line.width);
+    *lines = label->Layout().size();
+    return widest;
+  };
+  size_t lines = 0, tried = 0;
+  float widest = widestAt(kSignTextMax / kCanvasScale, &lines);
+  // A line that would stand as a tall column (Japanese breaks only between phrases) gets a
+  // little more width instead.
+  if (lines > kSignTallLines) widest = widestAt(kSignTextWide / kCanvasScale, &lines);
+  // Wrapped, the narrowest width that keeps as many lines evens them out.
+  if (lines > 1) {
+    float low = widest / static_cast<float>(lines), high = widest;
+    for (int i = 0; i < 8; ++i) {
+      float mid = (low + high) * 0.5f;
+      widestAt(mid, &tried);
+      (tried > lines ? low : high) = mid;
+    }
+    widest = widestAt(high, &tried);
+  }
+  // A hair of room, so the narrowed label breaks its lines where the wide one did.
+  label->size.x = std::max(widest, 1.0f) + 1;
+  float width = std::max(widest * kCanvasScale + 2 * kSignPadding, kSignMin);
+  m_bubble.m_mid_rect.x = width;
+  m_bubble.m_box_size_x_half = width * 0.5f;
+  for (eng::Node* cap : {m_bubble.m_top, m_bubble.m_bot})
+    if (eng::Sprite* sprite = cap ? cap->Get<eng::Sprite>() : nullptr)
+      if (sprite->picture) sprite->drawn = {width, sprite->picture->size.y};
+}
+
+float SignBubble::Width() const {
+  return m_bubble.m_mid_rect.x;
 }
 
 // ---- BubbleTalk -----------------------------------------------------------------------------

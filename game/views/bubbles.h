@@ -80,7 +80,8 @@ class BubbleMid {
 };
 
 // A copy of the talk bubble under a touchable (a person's sign, the café owner's second bubble,
-// the partner's line at home): the views' side of Touch::Sign.
+// the partner's line at home): the views' side of Touch::Sign. Unlike the talk bubble its box
+// fits its text, with the pointer under its middle.
 class SignBubble : public Touch::Sign {
  public:
   SignBubble(BubbleMid bubble, eng::Node& owner) : m_bubble(bubble), m_owner(&owner) {}
@@ -94,10 +95,14 @@ class SignBubble : public Touch::Sign {
   std::string Text() const override { return m_text; }
   eng::Vec3 WorldPos() const override { return m_bubble.Position(); }
   eng::Node* Node() const override { return m_bubble.m_gameObject; }
+  // The box's width, fitted to the text last shown.
+  float Width() const;
 
   BubbleMid m_bubble;
 
  private:
+  // Narrows the box, its caps and its label to the text.
+  void Fit(const std::string& text);
   eng::Node* m_owner;
   std::string m_text;
 };

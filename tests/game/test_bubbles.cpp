@@ -2,6 +2,7 @@
 // steps they release.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/text.h"
@@ -109,6 +110,66 @@ TEST_F(ViewsTest, ACopiedBubbleIsItsOwnSignOnAnotherLayer) {
   const auto* figure = Node("MainGame/1/2/0/0")->Get<eng::Sprite>();
   EXPECT_EQ(pointer->sort.order, figure->sort.order + 1);
   EXPECT_EQ(pointer->sort.layer, figure->sort.layer);
+}
+
+// A sign fits its text: a price is a small plate, a long line wraps to a few lines no wider than
+// a sign may be, and either way the pointer stands under the middle, on the person's head. The
+// talk bubble it was copied from keeps its own width.
+TEST_F(ViewsTest, ASignFitsItsTextWithThePointerOnTheHead) {
+  eng::Node* person = Node("MainGame/1/1/0");
+  std::unique_ptr<Touch::Sign> made = GameUI::SignBubble::Make(*person, nullptr, "character");
+  auto* sign = dynamic_cast<GameUI::SignBubble*>(made.get());
+  ASSERT_NE(sign, nullptr);
+  GameUI::BubbleMid& b = sign->m_bubble;
+  const eng::Vec3 head{0.4f, 2.9f, 0};
+  struct Case {
+    const char* text;
+    float min_width, max_width;
+    bool wraps;
+  } cases[] = {
+      {"녹음기 7000원", 1.5f, 3.2f, false},
+      {"録音機 7000円", 1.5f, 3.2f, false},
+      {"저… 단골이시니까 드리는 말씀인데요, 보여 드릴 게 있어요.", 2.6f, 4.6f, true},
+      {"あの…常連さんだから言うんですけど、お見せしたいものがあるんです。", 2.6f, 4.6f, true},
+      {"縁の揺らぐ者よ、寄っていきなされ", 2.6f, 3.8f, true},
+      {"네", 1.2f, 1.2f, false},
+  };
+  float price_width = 0;
+  for (const Case& c : cases) {
+    sign->Show(c.text, head);
+    ASSERT_TRUE(sign->IsShown()) << c.text;
+    EXPECT_EQ(b.ShownText(), c.text);
+    const float width = sign->Width();
+    EXPECT_GE(width, c.min_width) << c.text;
+    EXPECT_LE(width, c.max_width) << c.text;
+    // The box, both caps and the text share the width, the text inside the box.
+    EXPECT_FLOAT_EQ(b.m_mid->Get<eng::Image>()->size.x, width) << c.text;
+    EXPECT_FLOAT_EQ(b.m_top->Get<eng::Sprite>()->DrawnSize().x, width) << c.text;
+    EXPECT_FLOAT_EQ(b.m_bot->Get<eng::Sprite>()->DrawnSize().x, width) << c.text;
+    EXPECT_LT(b.m_text->size.x * 0.01f, width) << c.text;
+    EXPECT_EQ(b.m_text->Layout().size() > 1, c.wraps) << c.text;
+    // Box and pointer centred on the head, the tip on it.
+    const eng::Vec3 at = person->Position() + head;
+    EXPECT_NEAR(b.m_mid->Position().x, at.x, 1e-4) << c.text;
+    EXPECT_NEAR(b.m_triangle->Position().x, at.x, 1e-4) << c.text;
+    EXPECT_NEAR(b.m_triangle->Position().y - 0.3f, at.y, 1e-4) << c.text;
+    if (&c == &cases[0]) price_width = width;
+  }
+  // A long line wraps evenly, not into a full line and a stub.
+  sign->Show("縁の揺らぐ者よ、寄っていきなされ", head);
+  ASSERT_EQ(b.m_text->Layout().size(), 2u);
+  EXPECT_NEAR(b.m_text->Layout()[0].width, b.m_text->Layout()[1].width, 1);
+  // Japanese breaks only between phrases: rather than a column of six lines, a wider box.
+  sign->Show("あの…常連さんだから言うんですけど、お見せしたいものがあるんです。", head);
+  EXPECT_LE(b.m_text->Layout().size(), 4u);
+  // Shown again shorter, it narrows again.
+  sign->Show("네", head);
+  EXPECT_LT(sign->Width(), price_width);
+  GameUI::BubbleMid& talk = views->m_bubbleTalk.m_talk;
+  views->m_bubbleTalk.Talk("네", {0, -0.6f, 0}, Who::npc, true);
+  EXPECT_FLOAT_EQ(talk.m_mid->Get<eng::Image>()->size.x, 5);
+  EXPECT_FLOAT_EQ(talk.m_top->Get<eng::Sprite>()->DrawnSize().x, 5);
+  EXPECT_FLOAT_EQ(talk.m_triangle->LocalPosition().x, -1.5f);
 }
 
 TEST_F(ViewsTest, TalkTypesOutAndTwoPressesEndIt) {
