@@ -66,6 +66,30 @@ void OpenRevenge() {
 void OpenLawyer() {
   Queue(std::make_unique<LawyerPopup>());
 }
+void OpenEvidenceInfoBox(GameData::Evidence::Data& data) {
+  auto s = std::make_unique<EvidenceInfoBox>();
+  s->m_data = &data;
+  Queue(std::move(s));
+}
+void OpenGameInfo(bool isEvidence) {
+  auto s = std::make_unique<GameInfo>();
+  s->m_isEvidence = isEvidence;
+  Queue(std::move(s));
+}
+void OpenRecollectPopup(GameData::Recollect::Data& data, const std::string& text) {
+  auto s = std::make_unique<RecollectPopup>();
+  s->m_data = &data;
+  s->m_text = text;
+  Queue(std::move(s));
+}
+void StartRecollectTalk(GameData::Recollect::Talk& talk) {
+  auto s = std::make_unique<RecollectionTalk>();
+  s->m_talk = &talk;
+  Queue(std::move(s));
+}
+void OpenRecollectTalkList() {
+  Queue(std::make_unique<RecollectionTalkList>());
+}
 void Think(const std::string& think) {
   auto s = std::make_unique<Thinking>();
   s->m_thinking = think;

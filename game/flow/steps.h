@@ -80,6 +80,52 @@ class LawyerPopup : public Step<LawyerPopup> {
   void Do() override;
 };
 
+// ---- The investigation's views (their actions in investigation_steps.cpp).
+
+// The found-item box: the item's icon flies to the top bar, then its box opens.
+class EvidenceInfoBox : public Step<EvidenceInfoBox> {
+ public:
+  static constexpr const char* kName = Kind::EvidenceInfoBox;
+  void Do() override;
+
+  GameData::Evidence::Data* m_data = nullptr;
+};
+
+// The game-info view, on its evidence page or its statement page.
+class GameInfo : public Step<GameInfo> {
+ public:
+  static constexpr const char* kName = Kind::GameInfo;
+  void Do() override;
+
+  bool m_isEvidence = true;
+};
+
+// A line of the sworn statement written: the recollection's popup.
+class RecollectPopup : public Step<RecollectPopup> {
+ public:
+  static constexpr const char* kName = Kind::RecollectPopup;
+  void Do() override;
+
+  GameData::Recollect::Data* m_data = nullptr;
+  std::string m_text;
+};
+
+// A remembered conversation replayed.
+class RecollectionTalk : public Step<RecollectionTalk> {
+ public:
+  static constexpr const char* kName = Kind::RecollectionTalk;
+  void Do() override;
+
+  GameData::Recollect::Talk* m_talk = nullptr;
+};
+
+// The list of conversations that can be replayed.
+class RecollectionTalkList : public Step<RecollectionTalkList> {
+ public:
+  static constexpr const char* kName = Kind::RecollectionTalkList;
+  void Do() override;
+};
+
 class ItemInstall : public Step<ItemInstall> {
  public:
   static constexpr const char* kName = Kind::ItemInstall;

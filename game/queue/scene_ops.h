@@ -24,6 +24,13 @@ void BubbleItem(Touch::NPC::Base& select);
 void OpenFortuneTeller();
 void OpenRevenge();
 void OpenLawyer();
+// The investigation's views: the found-item box, the game-info view (evidence page or statement),
+// a recollection's popup with its line, a remembered conversation, the conversation list.
+void OpenEvidenceInfoBox(GameData::Evidence::Data& data);
+void OpenGameInfo(bool isEvidence);
+void OpenRecollectPopup(GameData::Recollect::Data& data, const std::string& text);
+void StartRecollectTalk(GameData::Recollect::Talk& talk);
+void OpenRecollectTalkList();
 
 // Talk and thought.
 void Think(const std::string& think);

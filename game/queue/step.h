@@ -24,6 +24,10 @@ namespace Fight {
 class Data;
 class PartnerTalk;
 }  // namespace Fight
+namespace Recollect {
+class Data;
+class Talk;
+}  // namespace Recollect
 }  // namespace GameData
 
 namespace Action {
@@ -61,6 +65,11 @@ inline constexpr const char CutInPopup[] = "CutInPopup";
 inline constexpr const char FortuneTellerPopup[] = "FortuneTellerPopup";
 inline constexpr const char Revenge[] = "Revenge";
 inline constexpr const char LawyerPopup[] = "LawyerPopup";
+inline constexpr const char EvidenceInfoBox[] = "EvidenceInfoBox";
+inline constexpr const char GameInfo[] = "GameInfo";
+inline constexpr const char RecollectPopup[] = "RecollectPopup";
+inline constexpr const char RecollectionTalk[] = "RecollectionTalk";
+inline constexpr const char RecollectionTalkList[] = "RecollectionTalkList";
 inline constexpr const char ItemInstall[] = "ItemInstall";
 inline constexpr const char BubbleItem[] = "BubbleItem";
 // Talk and thought.
