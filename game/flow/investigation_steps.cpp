@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "game/flow/steps.h"
+#include "game/touch/cursor.h"
+#include "game/views/view_manager.h"
 
 namespace Action::Helper {
 namespace {
@@ -14,11 +16,20 @@ void Missing(const char* kind) {
 
 }  // namespace
 
+// The icon starts where the finger last pressed a touchable (read now: the press's point is
+// stored after the touchable's own action queued this step).
 void EvidenceInfoBox::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = GameUI::Manager::Instance();
+  if (!ui || !ui->m_evidenceInfoBox.m_gameObject || !m_data) return Missing(kName);
+  isWait = true;
+  Cursor* cursor = Cursor::Instance();
+  ui->m_evidenceInfoBox.Open(*m_data, cursor ? cursor->m_evidencePos : eng::Vec3{});
 }
 void GameInfo::Do() {
-  Missing(kName);
+  GameUI::Manager* ui = GameUI::Manager::Instance();
+  if (!ui || !ui->m_gameInfo.m_gameObject) return Missing(kName);
+  isWait = true;
+  ui->m_gameInfo.On(m_isEvidence);
 }
 void RecollectPopup::Do() {
   Missing(kName);

@@ -7,6 +7,7 @@
 
 #include "engine/core/text.h"
 #include "engine/scene/components.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "game/characters/partner.h"
 #include "game/characters/player.h"
@@ -104,7 +105,10 @@ std::string TopBarState() {
          ",\"affection\":" + (p ? std::to_string(p->m_heart.m_affection) : "null") +
          ",\"speed\":" + (f ? std::to_string(f->m_scenMover.m_speed_adder) : "null") +
          ",\"playing\":" + Bool(top->m_speed.IsPlay()) +
-         ",\"storeShortcut\":" + Bool(top->IsPopup()) + "}";
+         ",\"storeShortcut\":" + Bool(top->IsPopup()) +
+         // the evidence count and its "new" marker
+         ",\"new\":" + Bool(top->m_gameinfo_new && top->m_gameinfo_new->ActiveSelf()) +
+         ",\"count\":" + text(top->m_count) + "}";
 }
 
 std::string HistoryState() {
@@ -226,6 +230,15 @@ void PublishState(eng::Scene& scene) {
   // The betrayal scenes and the partner's figures.
   scene.Publish("betrayal", BetrayalState);
   scene.Publish("dummies", DummiesState);
+  // The found-item box and the game-info view.
+  scene.Publish("evidenceBox", [] {
+    auto* v = GameUI::Manager::Instance();
+    return v ? v->m_evidenceInfoBox.StateJson() : std::string("null");
+  });
+  scene.Publish("gameinfo", [] {
+    auto* v = GameUI::Manager::Instance();
+    return v ? v->m_gameInfo.StateJson() : std::string("null");
+  });
 }
 
 }  // namespace game

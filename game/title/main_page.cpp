@@ -14,6 +14,7 @@
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
+#include "game/views/view_manager.h"
 #include "game/queue/step_queue.h"
 #include "game/story/moving_talk.h"
 #include "game/title/new_game.h"
@@ -133,6 +134,8 @@ void Loading::Load3(const Save::GameData& record) {
   auto* flow = TimeFlow::Manager::Instance();
   auto* player = Player::Manager::Instance();
   if (!flow || !player) return;
+  // The game-info view's tab marks and the top bar's count, before play resumes.
+  if (auto* views = GameUI::Manager::Instance()) views->InitInfo();
   flow->LoadSave(record);
   if (auto* partner = Partner::Manager::Instance()) partner->m_location.LoadSave(record);
   // The time of day resumes where the record left it; the first match wins.

@@ -180,6 +180,11 @@ void WireEvidenceHooks() {
   ledger.compensationShown = [](const std::string& text) {
     if (auto* top = GameUI::Top::Manager::Instance()) top->Solatium(text);
   };
+  // The found-item box, and the game-info view's evidence tab mark.
+  ledger.infoBox = [](GameData::Evidence::Data& data) { Action::Scene::OpenEvidenceInfoBox(data); };
+  ledger.newEvidence = [](bool on) {
+    if (auto* views = GameUI::Manager::Instance()) views->m_gameInfo.NewEvidence(on);
+  };
 }
 
 void WirePlaceHooks() {
@@ -586,6 +591,11 @@ std::vector<WireStep> WireSteps() {
   step("evidence objects", [](eng::Node&, std::string* error) {
     return Touch::Evidence::BindAll(error);
   });
+  // The game-info view's grid: copies of the icon sets, which hold the ledger's marks by now.
+  step("info views", [](eng::Node&, std::string*) {
+    if (auto* views = GameUI::Manager::Instance()) views->CreateDatas();
+    return true;
+  });
   step("seams", [](eng::Node& root, std::string*) {
     WireSeams();
     Save::WirePanels(root);
@@ -658,6 +668,8 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   TimeFlow::Manager::Instance()->InitFirstDay();
   if (Save::Manager* saves = Save::Manager::Instance())
     saves->StartData(partner.TypedName(), isMan);
+  // The game-info view: its tab marks and the top bar's count.
+  if (auto* views = GameUI::Manager::Instance()) views->InitInfo();
   player.AnimOn(CharAnim::state::front);
   if (startDriver) root.FindPath(kUpdater)->SendMessage(s_Update::kGameStart);
 }

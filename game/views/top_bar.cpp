@@ -202,6 +202,11 @@ void Manager::Connect(eng::Node& top) {
   m_popup = m_money ? m_money->Child(3) : nullptr;
   if (eng::Node* n = top.Child(3)) m_config = n->Get<eng::Collider>();
   if (eng::Node* n = top.Child(4)) m_count = n->Child(0) ? LabelAt(n->Child(0)->Child(1)) : nullptr;
+  m_gameinfo = top.Child(4);
+  if (eng::Node* group = m_gameinfo ? m_gameinfo->Child(0) : nullptr) {
+    m_gameinfo_new = group->Child(0);
+    m_gameinfo_pos = group->Child(3);
+  }
   if (eng::Node* n = top.Child(5)) {
     m_timeBar = n->Get<eng::Image>();
     m_timeText = LabelAt(n->Child(0));
@@ -245,6 +250,10 @@ bool Manager::IsPopup() const {
 
 void Manager::Count(int n) {
   if (m_count) m_count->text = std::to_string(n);
+}
+
+void Manager::NewMark(bool on) {
+  if (m_gameinfo_new) m_gameinfo_new->SetActive(on);
 }
 
 void Manager::Percent(int day) {

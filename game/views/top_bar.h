@@ -100,6 +100,8 @@ class Manager : public game::Single<Manager> {
   void MoneyReset();
   void MoneyText();
   void Count(int n);
+  // The evidence count's "new" marker (either game-info tab has something unseen).
+  void NewMark(bool on);
   void Percent(int day);
   void Solatium(const std::string& text);
   // The store shortcut beside the money, shown while the item bubble or the shop is open.
@@ -120,6 +122,10 @@ class Manager : public game::Single<Manager> {
   eng::Node* m_money = nullptr;  // its child 0 counts
   eng::Collider* m_config = nullptr;
   eng::Label* m_count = nullptr;
+  // The evidence count (child 4): its "new" marker and the point found items fly to.
+  eng::Node* m_gameinfo = nullptr;
+  eng::Node* m_gameinfo_new = nullptr;
+  eng::Node* m_gameinfo_pos = nullptr;
   eng::Image* m_timeBar = nullptr;
   eng::Label* m_timeText = nullptr;
   eng::Label* m_solatium = nullptr;

@@ -30,6 +30,17 @@ void Manager::Connect(eng::Node& ui) {
   if (eng::Node* n = m_views[kFortuneTeller]) m_fortuneTeller.Connect(*n);
   if (eng::Node* n = m_views[kItemInstall]) m_itemInstall.Connect(*n);
   if (eng::Node* n = m_views[kRevenge]) m_revenge.Connect(*n);
+  // The found-item box and the game-info view.
+  if (eng::Node* n = m_views[kEvidenceInfoBox]) m_evidenceInfoBox.Connect(*n);
+  if (eng::Node* n = m_views[kGameInfo]) m_gameInfo.Connect(*n);
+}
+
+void Manager::CreateDatas() {
+  m_gameInfo.CreateDatas();
+}
+
+void Manager::InitInfo() {
+  m_gameInfo.InitInfo();
 }
 
 std::string Manager::StateJson() const {
@@ -55,6 +66,8 @@ std::string Manager::ViewsJson() const {
   add(m_views[kFortuneTeller], m_fortuneTeller.IsOpen());
   add(m_views[kItemInstall], m_itemInstall.IsOpen());
   add(m_views[kRevenge], m_revenge.IsOpen());
+  add(m_views[kEvidenceInfoBox], m_evidenceInfoBox.IsOpen());
+  add(m_views[kGameInfo], m_gameInfo.IsOpen());
   return "[" + open + "]";
 }
 

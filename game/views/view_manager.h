@@ -7,7 +7,9 @@
 #include "game/core/world.h"
 #include "game/views/bubbles.h"
 #include "game/views/cutin.h"
+#include "game/views/evidence_box.h"
 #include "game/views/fight.h"
+#include "game/views/gameinfo.h"
 #include "game/views/info_message.h"
 #include "game/views/popups.h"
 #include "game/views/select_date.h"
@@ -92,6 +94,13 @@ class Manager : public game::Single<Manager> {
   Fight::Main m_fight;
   // The betrayal cut-in (view slot 8).
   CutInPopup m_cutinPopup;
+  // The found-item box (view slot 1) and the game-info view (slot 4).
+  EvidenceInfoBox m_evidenceInfoBox;
+  GameInfo::Manager m_gameInfo;
+  // At boot, once the ledger's icon sets hold their marks: the views' item grids.
+  void CreateDatas();
+  // New game and load: the game-info marks and the top bar's count.
+  void InitInfo();
 
  private:
   std::array<eng::Node*, kOverlayCount> m_overlay{};

@@ -8,8 +8,10 @@
 #include "engine/app/harness.h"
 #include "game/content/manager.h"
 #include "game/queue/step.h"
+#include "game/queue/step_queue.h"
 #include "game/title/boot.h"
 #include "game/title/main_page.h"
+#include "game/views/view_manager.h"
 
 namespace game_test {
 
@@ -65,6 +67,20 @@ inline std::string Page() {
 inline bool BootToTitle(eng::Harness& h) {
   h.Cloud().SetPoster(h.GetEngine().Poster());
   return game::BeginBoot(h.GetScene()) && Until(h, 30, [] { return Page() == "title"; });
+}
+
+// The gate every find passes: the found-item box holds the queue until a touch. Once its icon
+// has landed, a tap on the box closes it; true when it tapped. Call it in any loop that plays on
+// past a find (a flight still under way: false, play the next frame).
+inline constexpr const char kEvidenceBox[] = "MainGame/ingame/views/views/evidenceinfo/box";
+inline bool PassEvidenceBox(eng::Harness& h) {
+  Action::Manager* queue = Action::Manager::Instance();
+  const Action::iData* c = queue ? queue->Current() : nullptr;
+  if (!c || !c->isWait || std::string(c->KindName()) != Action::Kind::EvidenceInfoBox) return false;
+  GameUI::Manager* views = GameUI::Manager::Instance();
+  if (!views || !views->m_evidenceInfoBox.IsOpen() || views->m_evidenceInfoBox.IsFlying())
+    return false;
+  return h.Tap(kEvidenceBox);
 }
 
 }  // namespace game_test

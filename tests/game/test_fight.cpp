@@ -195,6 +195,7 @@ struct FightTest : ::testing::Test {
   bool TickUntil(const std::function<bool()>& done, float seconds = 20) {
     for (int i = 0; i < int(seconds * 60); ++i) {
       if (done()) return true;
+      game_test::PassEvidenceBox(h);  // an item won opens its box
       Tick();
     }
     return done();

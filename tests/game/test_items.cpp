@@ -337,6 +337,7 @@ TEST_F(ItemsTest, AHeldDollOpensTheFightsVoodooPanelAndBurningUsesItUp) {
   auto tick = [&](const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < int(seconds * 60); ++i) {
       if (done()) return true;
+      game_test::PassEvidenceBox(h);  // the item won opens its box
       queue->Update();
       h.Frames(1);
     }

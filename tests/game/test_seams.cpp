@@ -216,8 +216,6 @@ Seams AllSeams() {
 // Hooks whose piece is not built yet: each leaves this list when its piece lands and installs
 // it in the seams stage.
 const std::set<std::string> kNotBuiltYet = {
-    "Evidence::Hooks::infoBox",         // the found-item box
-    "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
     "BaseData::Hooks::allRecollected",  // the recollections
     "Ending::Hooks::openStore",         // the store

@@ -131,6 +131,7 @@ struct EvidencePlay : ::testing::Test {
     const Action::iData* c = queue->Current();
     std::string kind = c ? c->KindName() : "";
     if (kind == "InfoMessage" && c->isWait) h.Tap("MainGame/ingame/views/views/infomessage");
+    game_test::PassEvidenceBox(h);
     if (kind == "SelectWeek" && c->isWait) {
       h.Tap("MainGame/ingame/views/views/selectdate/panel/alone/" + std::to_string(alone));
     }

@@ -128,6 +128,7 @@ struct ItemsPlay : ::testing::Test {
     const Action::iData* c = queue->Current();
     std::string kind = c ? c->KindName() : "";
     if (kind == "InfoMessage" && c->isWait) h.Tap(std::string(kViews) + "infomessage");
+    game_test::PassEvidenceBox(h);
     if (kind == "SelectWeek" && c->isWait)
       h.Tap(std::string(kViews) + "selectdate/panel/alone/" + std::to_string(alone));
     if (kind == "FightSelect" && c->isWait && view->m_action) AnswerFight();
@@ -164,9 +165,11 @@ struct ItemsPlay : ::testing::Test {
   }
   // The kinds begun since `from`.
   Kinds Since(size_t from) const { return Kinds(kinds.begin() + long(from), kinds.end()); }
-  // A fight's steps: begun by its start, closed by its end and the closing thought.
+  // A fight's steps: begun by its start, closed by its end and the closing thought (an item
+  // won opens its box between the two).
   static bool AFight(const Kinds& k) {
-    return k.size() > 3 && k.front() == "StartFight" && k[k.size() - 2] == "EndFight" &&
+    size_t end = k.size() > 3 && k[k.size() - 2] == "EvidenceInfoBox" ? 3 : 2;
+    return k.size() > 3 && k.front() == "StartFight" && k[k.size() - end] == "EndFight" &&
            k.back() == "Thinking" && std::count(k.begin(), k.end(), "StartFight") == 1;
   }
   int Count(const std::string& k) const { return int(std::count(kinds.begin(), kinds.end(), k)); }
@@ -347,7 +350,8 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   ASSERT_TRUE(h.Tap(std::string(kPlaces) + "inwork/cafeowner"));
   ASSERT_TRUE(Settle()) << queue->StateJson();
   EXPECT_TRUE(Evidence("cctv").IsGet());
-  EXPECT_EQ(Since(from), (Kinds{"BubbleTalk", "Thinking"})) << "her line, then the footage's thought";
+  EXPECT_EQ(Since(from), (Kinds{"BubbleTalk", "EvidenceInfoBox", "Thinking"}))
+      << "her line, the footage's box, then its thought";
   EXPECT_EQ(Dump("npc")["cafeowner"]["cctv"]["shown"], false);
 
   // The next weekend out alone: the café scene at the morning door, photographed.
@@ -358,7 +362,7 @@ TEST_F(ItemsPlay, ThreeCoffeesTheFootageAndThePhotoOnTheStreet) {
   EXPECT_EQ(Dump("popups")["cutin"]["photo"], true);
   ASSERT_TRUE(h.Tap(std::string(kViews) + "cutin/photo"));
   ASSERT_TRUE(Settle()) << queue->StateJson();
-  EXPECT_EQ(Since(pressed), (Kinds{"CutInPopup", "Thinking"}));
+  EXPECT_EQ(Since(pressed), (Kinds{"CutInPopup", "EvidenceInfoBox", "Thinking"}));
   EXPECT_TRUE(Evidence("dirpic2").IsGet());
   EXPECT_EQ(Dump("popups")["cutin"]["shown"], false);
   ExpectCleanLog();

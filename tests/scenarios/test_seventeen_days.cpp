@@ -122,6 +122,10 @@ class Playthrough {
         log.weekend[day.m_current_Day] = player.m_situation.m_eState;
         continue;
       }
+      if (kind == "EvidenceInfoBox") {
+        if (!game_test::PassEvidenceBox(m_h)) m_h.Frames(1);
+        continue;
+      }
       if (kind == "InfoMessage") {
         m_h.Tap("MainGame/ingame/views/views/infomessage");
         continue;
