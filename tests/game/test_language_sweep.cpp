@@ -29,6 +29,7 @@
 #include "game/persistence/base_data.h"
 #include "game/persistence/panels/panels.h"
 #include "game/persistence/save_manager.h"
+#include "game/evidence/evidence.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
 #include "game/title/boot.h"
@@ -396,6 +397,30 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/iteminstall/tracker",
        [](Sweep& s) {
          EXPECT_TRUE(s.Until([] { return !Views().m_itemInstall.IsOpen(); }, 4));
+         s.FreePlay();
+       }},
+      // The found-item box once its icon has landed, and the game-info view with Ju speaking.
+      {"found-item box",
+       [](Sweep& s) {
+         GameData::Evidence::Manager::Instance()->Find("pic3")->Get(true);
+         EXPECT_TRUE(s.Until([] { return Views().m_evidenceInfoBox.IsOpen() &&
+                                         !Views().m_evidenceInfoBox.IsFlying(); }, 4));
+       },
+       "MainGame/ingame/views/views/evidenceinfo/box",
+       [](Sweep& s) {
+         Views().m_evidenceInfoBox.Close();
+         s.FreePlay();
+       }},
+      {"game-info view",
+       [](Sweep& s) {
+         Action::Scene::OpenGameInfo(true);
+         s.h.Frames(2);
+         Views().m_gameInfo.m_evidence.Select(0);
+         Views().m_gameInfo.m_evidence.SpeakJu();
+       },
+       "MainGame/ingame/views/views/gameinfo/evidence",
+       [](Sweep& s) {
+         Views().m_gameInfo.Off();
          s.FreePlay();
        }},
       // The revenge question.
