@@ -150,7 +150,8 @@ EMSCRIPTEN_KEEPALIVE void eighteen_start() {
 
 // A testing aid for the look scripts, only while the developer switch is on: "money N" sets the
 // money, "buy KEY" gives an item, "shop" opens the fortune teller's shop, "install tbag" or
-// "install recorder" flies a planted device's icon. Anything else does nothing.
+// "install recorder" flies a planted device's icon, "find KEY" finds an item as a press does (its
+// box, then its thought). Anything else does nothing.
 EMSCRIPTEN_KEEPALIVE void eighteen_dev_popups(const char* command) {
   if (!g_engine || !DevTools::Switch::Tools() || !command) return;
   std::string c(command);
@@ -174,6 +175,9 @@ EMSCRIPTEN_KEEPALIVE void eighteen_dev_popups(const char* command) {
     if (device->IsNothing()) device->Buy();
     Action::Scene::StartItemInstall(*object);
     device->Install();
+  } else if (word == "find") {
+    auto* ledger = GameData::Evidence::Manager::Instance();
+    if (GameData::Evidence::Data* item = ledger ? ledger->Find(arg) : nullptr) item->Get(true);
   }
 }
 

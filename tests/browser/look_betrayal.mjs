@@ -8,7 +8,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, passEvidenceBox, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-betrayal';
 const locale = process.argv[3] || 'ko-KR';
@@ -48,6 +48,7 @@ let seen = false;
 await page.waitForTimeout(4000);
 while (Date.now() - start < seconds * 1000) {
   await tap('MainGame/ingame/views/views/infomessage');
+  await passEvidenceBox(page);
   if ((await q('MainGame/ingame/views/views/selectdate')).active)
     await tap('MainGame/ingame/views/views/selectdate/panel/alone/1');
   const n = await q(scene);

@@ -8,7 +8,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, passEvidenceBox, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-evidence';
 const locale = process.argv[3] || 'ko-KR';
@@ -65,6 +65,7 @@ let lastWeek = -1, lastProgress = Date.now(), progress = 0;
 await page.waitForTimeout(4000);
 while (Date.now() - start < seconds * 1000 && taken.size < sights.length) {
   await tap('MainGame/ingame/views/views/infomessage');
+  await passEvidenceBox(page);
   if ((await q('MainGame/ingame/views/views/selectdate')).active)
     await tap('MainGame/ingame/views/views/selectdate/panel/1');
   const d = await week();

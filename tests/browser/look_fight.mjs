@@ -18,7 +18,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, passEvidenceBox, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-fight';
 const locale = process.argv[3] || 'ko-KR';
@@ -152,6 +152,7 @@ async function fightPart() {
   };
   const near = async () => {
     await tap(V + 'infomessage');  // the opening's messages, moved on
+    await passEvidenceBox(page);
     return inView();
   };
   if (await waitFor(near, 60000)) {
@@ -170,6 +171,7 @@ async function fightPart() {
   const start = Date.now();
   while (!(await shown(F)) && Date.now() - start < 240000) {
     await tap(V + 'infomessage');
+    await passEvidenceBox(page);
     const evening = await shown(P + 'eveningliving');
     const c = evening ? null : await centre(skip);
     if (c) {

@@ -17,7 +17,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, passEvidenceBox, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-items';
 const locale = process.argv[3] || 'ko-KR';
@@ -96,6 +96,7 @@ async function play(name, query) {
   g.clearBubbles = async () => {
     for (let i = 0; i < 6 && (await g.holding()); i++) {
       await page.waitForTimeout(1200);
+      if (await passEvidenceBox(page)) continue;  // a find's box first
       const node = (await g.holding()) === 'Thinking' ? O + 'think' : O + 'bubbletalk';
       const c = await g.centre(node);
       if (c) await page.touchscreen.tap(c[0], c[1]);
@@ -107,6 +108,7 @@ async function play(name, query) {
   g.walk = async (stay) => {
     const info = await g.centre(V + 'infomessage');
     if (info) await page.touchscreen.tap(info[0], info[1]);
+    await passEvidenceBox(page);
     if (await g.shown(V + 'selectdate')) {
       const alone = await g.centre(V + 'selectdate/panel/alone/1');
       if (alone) await page.touchscreen.tap(alone[0], alone[1]);

@@ -80,3 +80,17 @@ export async function openGame(locale, out) {
     page.screenshot({path: `${out}/${String(shot++).padStart(2, '0')}-${name}.png`});
   return {server, browser, page, q, centre, tap, until, snap};
 }
+
+// The gate every find passes: the found-item box holds the game until a touch. Once its icon
+// has landed, a tap on the box closes it; resolves to whether it tapped (a flight still under
+// way, or no box: false). Works with any page of the game, with or without openGame.
+export async function passEvidenceBox(page) {
+  const box = await page.evaluate(() => window.eighteen.game('evidenceBox'));
+  if (!box || !box.shown) return false;
+  const n = await page.evaluate((p) => window.eighteen.query(p),
+                                'MainGame/ingame/views/views/evidenceinfo/box/frame');
+  if (!n || !n.active || !n.screen) return false;
+  await page.mouse.click(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+  await page.waitForTimeout(300);
+  return true;
+}
