@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/evidence/evidence.h"
 #include "game/flow/steps.h"
 #include "game/touch/cursor.h"
 #include "game/views/view_manager.h"
@@ -20,7 +21,11 @@ void Missing(const char* kind) {
 // stored after the touchable's own action queued this step).
 void EvidenceInfoBox::Do() {
   GameUI::Manager* ui = GameUI::Manager::Instance();
-  if (!ui || !ui->m_evidenceInfoBox.m_gameObject || !m_data) return Missing(kName);
+  if (!ui || !ui->m_evidenceInfoBox.m_gameObject || !m_data) {
+    // No box to land in: the count moves now, as it would on the icon's arrival.
+    if (auto* ledger = GameData::Evidence::Manager::Instance()) ledger->ShowCount();
+    return Missing(kName);
+  }
   isWait = true;
   Cursor* cursor = Cursor::Instance();
   ui->m_evidenceInfoBox.Open(*m_data, cursor ? cursor->m_evidencePos : eng::Vec3{});

@@ -94,12 +94,16 @@ void EvidenceInfoBox::Next() {
 
 void EvidenceInfoBox::Close() {
   bool wasOpen = IsOpen();
+  Hide();
+  if (wasOpen)
+    if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::EvidenceInfoBox);
+}
+
+void EvidenceInfoBox::Hide() {
   m_box.Off();
   Active(m_icon_pos, false);
   Active(m_gameObject, false);
   m_data = nullptr;
-  if (wasOpen)
-    if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::EvidenceInfoBox);
 }
 
 bool EvidenceInfoBox::IsOpen() const {

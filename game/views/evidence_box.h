@@ -45,6 +45,8 @@ class EvidenceInfoBox {
   // The icon arrived: the count moves and the box opens.
   void Next();
   void Close();
+  // Put away without releasing the step (a new game or a load emptied the queue).
+  void Hide();
   bool IsOpen() const;
   bool IsFlying() const;
   // {"shown":…,"flying":…,"key":…|null,"name":…,"amount":…}

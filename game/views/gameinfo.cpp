@@ -443,11 +443,15 @@ void Manager::On(bool isEvidence) {
 
 void Manager::Off() {
   bool wasOpen = IsOpen();
+  Hide();
+  if (wasOpen)
+    if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::GameInfo);
+}
+
+void Manager::Hide() {
   m_affirmation.Off();
   m_evidence.Off();
   Active(m_gameObject, false);
-  if (wasOpen)
-    if (Action::Manager* queue = Action::Manager::Instance()) queue->Next(Action::Kind::GameInfo);
 }
 
 void Manager::OpenEvidence() {

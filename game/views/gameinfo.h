@@ -154,6 +154,8 @@ class Manager {
   void InitInfo();
   void On(bool isEvidence);
   void Off();
+  // Put away without releasing the step (a new game or a load emptied the queue).
+  void Hide();
   void OpenEvidence();
   void OpenAffirmation();
   void SelectEvidence(int n) { m_evidence.Select(n); }

@@ -40,6 +40,9 @@ void Manager::CreateDatas() {
 }
 
 void Manager::InitInfo() {
+  // A game started or loaded over an open box or view: both put away (the queue was emptied).
+  m_evidenceInfoBox.Hide();
+  m_gameInfo.Hide();
   m_gameInfo.InitInfo();
 }
 

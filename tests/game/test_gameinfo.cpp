@@ -278,8 +278,6 @@ TEST_F(GameInfoTest, JuCommentsFreeAndMarksTheItemConsulted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Page().Select(Index(c.key));
-    // A lost item clears the selection, as its fail page does; Ju then answers for nothing.
-    if (Item(c.key).IsFail()) Page().m_select_number = Index(c.key);
     Tap(ju);
     EXPECT_TRUE(Page().m_ju.Speaking());
     EXPECT_EQ(Page().m_ju.m_text, c.text);
