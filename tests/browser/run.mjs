@@ -1323,6 +1323,55 @@ async function main() {
       if (popups) await popups.close().catch(() => {});
       rmSync(popupsProfile, {recursive: true, force: true});
     }
+    // The found-item box and the game-info view: a find flies into its box, a touch on the box
+    // closes it, and the top bar's count opens the view of every item.
+    const infoProfile = mkdtempSync(join(tmpdir(), 'eighteen-chromium-'));
+    let info = null;
+    try {
+      await test('a find opens its box, a touch closes it, and the top bar opens the game-info view', async () => {
+        info = await chromium.launchPersistentContext(infoProfile, {
+          executablePath: chromiumPath, headless: true, viewport: {width: 844, height: 390},
+          deviceScaleFactor: 2, hasTouch: true, args: CHROMIUM_ARGS,
+        });
+        const page = info.pages()[0] || (await info.newPage());
+        const infoProblems = watch(page);
+        const V = 'MainGame/ingame/views/views/';
+        const game = (k) => page.evaluate((x) => window.eighteen.game(x), k);
+        const touch = async (path) => {
+          const n = await query(page, path);
+          if (n && n.active && n.screen)
+            await page.touchscreen.tap(n.screen.x + n.screen.w / 2, n.screen.y + n.screen.h / 2);
+          await page.waitForTimeout(300);
+        };
+        await page.goto(url + '?dev=newgame&devtools=1');
+        await waitForGame(page);
+        await page.waitForFunction(() => {
+          const q = window.eighteen.game('queue');
+          return q && !q.waiting && !q.current;
+        }, null, {timeout: 20000});
+        await page.evaluate(() => window.Module.ccall('eighteen_dev_popups', null, ['string'], ['find cctv']));
+        await page.waitForFunction(() => window.eighteen.game('evidenceBox').shown, null, {timeout: 5000})
+            .catch(() => {});
+        const box = await game('evidenceBox');
+        check(box.shown && box.key === 'cctv' && box.amount !== '', 'the box: ' + JSON.stringify(box));
+        check((await game('topbar')).count === '1', 'the count after the flight');
+        await touch(V + 'evidenceinfo/box/frame');
+        check(!(await game('evidenceBox')).shown, 'the box did not close at a touch');
+        // The thought after the box, pressed away, then the top bar's button.
+        for (let i = 0; i < 20 && !(await game('gameinfo')).shown; i++) {
+          const q = await game('queue');
+          if (q && q.current === 'Thinking') await touch('MainGame/ingame/views/overlay/think');
+          else await touch('MainGame/ingame/views/overlay/topbar/gameinfo');
+        }
+        const view = await game('gameinfo');
+        check(view.shown && view.page === 'evidence' && view.cells.cctv.new,
+              'the game-info view: ' + JSON.stringify({shown: view.shown, page: view.page}));
+        check(infoProblems.length === 0, infoProblems.join('; '));
+      });
+    } finally {
+      if (info) await info.close().catch(() => {});
+      rmSync(infoProfile, {recursive: true, force: true});
+    }
   } catch (e) {
     failed++;
     console.log('not ok - browser: ' + String(e && e.message ? e.message : e).split('\n')[0]);
