@@ -17,6 +17,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
+#include "game/title/main_page.h"
 #include "game/title/new_game.h"
 #include "game/touch/cursor.h"
 #include "game/touch/npc.h"
@@ -302,10 +303,16 @@ TEST_F(GameInfoTest, SeenAndConsultedItemsComeBackFromASave) {
   ASSERT_TRUE(save.Save(1));
   game::StartNewGame(true, "", false);
   EXPECT_FALSE(Info().EvidenceMark());
+  // The load's own stages, as the title's loading page runs them.
   ASSERT_TRUE(save.Load(1));
+  ASSERT_TRUE(save.m_select.has_value());
+  const Save::GameData record = *save.m_select;
   save.LoadData1();
-  ledger->LoadSave();
-  views->InitInfo();
+  save.LoadData2();
+  MainPage::Loading loading;
+  loading.Load1(record);
+  loading.Load2(record);
+  loading.Load3(record);
   EXPECT_EQ(Item("charger").m_state, State::get);
   EXPECT_TRUE(Item("charger").IsConsulted());
   EXPECT_EQ(Item("ticket").m_state, State::newGet);
