@@ -510,8 +510,12 @@ void Lawyer::Reward() {
   if (!ads) return done(false);
   auto earned = std::make_shared<bool>(false);
   auto over = std::make_shared<bool>(false);
-  ads->on_event = [ads, done, earned, over](eng::AdEvent event, const std::string&) {
+  // Not loaded yet (the first one is asked for at boot, which a development start skips): load
+  // it, then play it once it is there.
+  bool loading = !ads->RewardedLoaded();
+  ads->on_event = [ads, done, earned, over, loading](eng::AdEvent event, const std::string&) {
     if (*over) return;
+    if (event == eng::AdEvent::RewardLoaded && loading) return ads->RewardedShow();
     if (event == eng::AdEvent::RewardEarned) *earned = true;
     if (event == eng::AdEvent::RewardFailed || event == eng::AdEvent::RewardClosed) {
       *over = true;
@@ -519,7 +523,10 @@ void Lawyer::Reward() {
       ads->RewardedLoad();  // the next one
     }
   };
-  ads->RewardedShow();
+  if (loading)
+    ads->RewardedLoad();
+  else
+    ads->RewardedShow();
 }
 
 void Lawyer::Complete_Reward(const std::string& key, bool earned) {

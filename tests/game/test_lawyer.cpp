@@ -276,8 +276,10 @@ TEST_F(LawyerTest, ARewardedVideoSpendsOneAndConsultsTheCellItWasAskedFor) {
     const char* name;
     bool failShow, skip, closeFirst;
     bool granted;
+    bool loaded = true;
   };
   for (Case c : {Case{"earned", false, false, false, true},
+                 Case{"earned once loaded", false, false, false, true, false},
                  Case{"earned after the view closed", false, false, true, true},
                  Case{"failed", true, false, false, false},
                  Case{"skipped", false, true, false, false}}) {
@@ -286,12 +288,12 @@ TEST_F(LawyerTest, ARewardedVideoSpendsOneAndConsultsTheCellItWasAskedFor) {
     Item(3).m_isCunsulted = false;
     h.Ads().fail_reward_show = c.failShow;
     h.Ads().skip_reward = c.skip;
-    h.Ads().rewarded_loaded = true;
+    h.Ads().rewarded_loaded = c.loaded;
     Open();
     TapCell(3);
     ASSERT_TRUE(h.Tap(std::string(kView) + "nohire/reward"));
     if (c.closeFirst) view->RealClose();
-    h.Frames(4);
+    h.Frames(8);
     EXPECT_EQ(Item(3).IsConsulted(), c.granted);
     EXPECT_EQ(records->m_local.m_advertising_count, c.granted ? 4 : 5);
     EXPECT_EQ(Dump()["ads"], c.granted ? 4 : 5);
