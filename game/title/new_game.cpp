@@ -42,6 +42,7 @@
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
+#include "game/views/lawyer.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
@@ -608,6 +609,24 @@ std::vector<WireStep> WireSteps() {
     if (!minigames.LoadXml(error) || !minigames.Connect(*games, error)) return false;
     minigames.InitData();
     return GameUI::WireMiniGameMenu(root, error);
+  });
+  // The lawyer view: its tree, then one cell per item of the ledger (the icon sets already hold
+  // their marks), and its state for the dump.
+  step("lawyer view", [](eng::Node&, std::string* error) {
+    GameUI::Manager* views = GameUI::Manager::Instance();
+    eng::Node* node = views ? views->ViewNode(GameUI::Manager::kLawyer) : nullptr;
+    if (!node) {
+      if (error) *error = "the scene has no lawyer view (views #11)";
+      return false;
+    }
+    GameUI::Lawyer& lawyer = GameUI::Lawyer::CreateInstance();
+    if (!lawyer.Connect(*node, error)) return false;
+    lawyer.CreateDatas();
+    eng::Engine::Current().GetScene().Publish("lawyer", [] {
+      GameUI::Lawyer* view = GameUI::Lawyer::Instance();
+      return view ? view->StateJson() : std::string("null");
+    });
+    return true;
   });
   step("screen", [](eng::Node& root, std::string*) {
     // The playfield fitted to the screen, then the fixed texts in the display language.

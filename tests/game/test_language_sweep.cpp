@@ -39,6 +39,7 @@
 #include "game/views/minigame_menu.h"
 #include "game/views/explain.h"
 #include "game/views/view_manager.h"
+#include "game/views/lawyer.h"
 #include "tests/game/game_fixture.h"
 // the betrayal cut-in
 #include "game/touch/betrayal.h"
@@ -386,6 +387,24 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/fortuneteller/buy",
        [](Sweep& s) {
          Views().m_fortuneTeller.Close();
+         s.FreePlay();
+       }},
+      // The lawyer view: the first meeting's greeting, then a cell asked about (the reward
+      // button and the office's offer in the panel).
+      {"lawyer",
+       [](Sweep& s) {
+         Base().m_local.m_isVisitLawyerOffice = false;
+         Action::Scene::OpenLawyer();
+         s.h.Frames(2);
+         GameUI::Lawyer* lawyer = GameUI::Lawyer::Instance();
+         s.Look("lawyer greeting");
+         lawyer->TalkAgain();
+         lawyer->SelectItem(0);
+         lawyer->ActiveSelectItem();
+       },
+       "MainGame/ingame/views/views/lawyer/nohire/reward",
+       [](Sweep& s) {
+         GameUI::Lawyer::Instance()->RealClose();
          s.FreePlay();
        }},
       // The install flight: the tracker's icon on its way to the bedside object.

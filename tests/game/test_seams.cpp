@@ -20,6 +20,7 @@
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
+#include "game/store/hooks.h"
 #include "game/story/moving_talk.h"
 #include "game/title/language_switch.h"
 #include "game/title/main_page.h"
@@ -210,6 +211,15 @@ Seams AllSeams() {
     s.hooks.push_back(Of("MainPage::Hooks::openStore", h.openStore));
     s.Struct<MainPage::Hooks>("MainPage::Hooks", 6);
   }
+  // The lawyer view's store: what it asks of the store piece.
+  {
+    auto& h = Store::Hooks::Get();
+    s.hooks.push_back(Of("Store::Hooks::on", h.on));
+    s.hooks.push_back(Of("Store::Hooks::canHire", h.canHire));
+    s.hooks.push_back(Of("Store::Hooks::hire", h.hire));
+    s.hooks.push_back(Of("Store::Hooks::rewardedVideo", h.rewardedVideo));
+    s.Struct<Store::Hooks>("Store::Hooks", 4);
+  }
   return s;
 }
 
@@ -223,6 +233,11 @@ const std::set<std::string> kNotBuiltYet = {
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store
+    // The lawyer view's store (the store piece fills these).
+    "Store::Hooks::on",
+    "Store::Hooks::canHire",
+    "Store::Hooks::hire",
+    "Store::Hooks::rewardedVideo",
     // The places and the day rows exist, but a load has never reset the places nor checked a
     // record against the day rows: wiring these changes what a load does, so they wait for the
     // piece of work that decides it.
