@@ -28,6 +28,7 @@
 #include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
+#include "game/story/recollect.h"
 #include "game/title/carry_over.h"
 #include "game/title/game_state.h"
 #include "game/title/language_switch.h"
@@ -306,6 +307,11 @@ void WireRecordHooks() {
     Partner::Manager* partner = Partner::Manager::Instance();
     return partner ? partner->GetName() : std::string();
   };
+  // The recollections: every paragraph written.
+  records.allRecollected = [] {
+    auto* recollections = GameData::Recollect::Manager::Instance();
+    return recollections && recollections->IsGetAll();
+  };
 }
 
 // What each manager writes into the game-state record when a slot is saved, and where a chosen
@@ -507,6 +513,11 @@ std::vector<WireStep> WireSteps() {
     thePartner.Load();
     return true;
   });
+  // Recollections: their rows and their paragraphs' elements in the game-state record, before
+  // the ledger.
+  step("recollections", [](eng::Node&, std::string* error) {
+    return GameData::Recollect::Manager::CreateInstance().LoadData(true, error);
+  });
   // Fights: the ledger and the fight scripts before the places connect, since the evidence
   // objects look their item and their fight up as the touchables bind.
   step("fights", [](eng::Node&, std::string* error) {
@@ -652,6 +663,8 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   if (auto* items = GameData::Item::Manager::Instance()) items->InitInfo();
   // Fights: every play count back to 0, the lines for this game's sexes.
   if (auto* fights = GameData::Fight::Manager::Instance()) fights->InitInfos();
+  // Recollections: every paragraph unwritten, the thoughts for this game's sexes.
+  if (auto* recollections = GameData::Recollect::Manager::Instance()) recollections->InitInfo();
   // What the last playthrough left, when the title started this game to take it.
   MainPage::Manager* page = MainPage::Manager::Instance();
   if (evidence) evidence->CarryOver(page && page->m_isGetEvidence);
