@@ -29,6 +29,7 @@
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
 #include "game/story/recollect.h"
+#include "game/views/recollect_popup.h"
 #include "game/title/carry_over.h"
 #include "game/title/game_state.h"
 #include "game/title/language_switch.h"
@@ -314,6 +315,15 @@ void WireRecordHooks() {
   };
 }
 
+// The recollections' calls up to the views: the popup keeps the thought of a written line for
+// when it closes.
+void WireRecollectionHooks() {
+  GameData::Recollect::Hooks::Get().popupMessage = [](const std::string& message) {
+    if (GameUI::RecollectPopup* popup = GameUI::RecollectPopup::Instance())
+      popup->SetMessage(message);
+  };
+}
+
 // What each manager writes into the game-state record when a slot is saved, and where a chosen
 // slot goes.
 void WireSaveHooks() {
@@ -462,6 +472,7 @@ void WireSeams() {
   WirePlaceHooks();
   WireFlowHooks();
   WireRecordHooks();
+  WireRecollectionHooks();
   WireSaveHooks();
   WireViewHooks();
   WireSoundHooks();
@@ -575,6 +586,16 @@ std::vector<WireStep> WireSteps() {
       return false;
     }
     return views->m_fight.Connect(*node, error);
+  });
+  // The recollection popup: a picture for every paragraph, or the boot stops naming it.
+  step("recollection popup", [](eng::Node&, std::string* error) {
+    GameUI::Manager* views = GameUI::Manager::Instance();
+    eng::Node* node = views ? views->ViewNode(GameUI::Manager::kRecollectPopup) : nullptr;
+    if (!node) {
+      if (error) *error = "the scene has no recollection popup (views #16)";
+      return false;
+    }
+    return GameUI::RecollectPopup::CreateInstance().Connect(*node, error);
   });
   step("evidence", [](eng::Node& root, std::string* error) {
     return GameData::Evidence::WireIntoGame(root, error);

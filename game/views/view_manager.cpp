@@ -2,6 +2,7 @@
 
 #include "engine/core/text.h"
 #include "engine/scene/node.h"
+#include "game/views/recollect_popup.h"
 #include "game/views/top_bar.h"
 
 namespace GameUI {
@@ -55,6 +56,8 @@ std::string Manager::ViewsJson() const {
   add(m_views[kFortuneTeller], m_fortuneTeller.IsOpen());
   add(m_views[kItemInstall], m_itemInstall.IsOpen());
   add(m_views[kRevenge], m_revenge.IsOpen());
+  if (const RecollectPopup* popup = RecollectPopup::Instance())
+    add(m_views[kRecollectPopup], popup->IsOpen());
   return "[" + open + "]";
 }
 

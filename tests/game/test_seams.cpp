@@ -230,7 +230,6 @@ const std::set<std::string> kNotBuiltYet = {
     "BaseData::Hooks::signedIn",        // the cloud sync
     "Recollect::Hooks::newAffirmation",  // the game-info menu
     "Recollect::Hooks::talkOn",          // the top bar's talk badge
-    "Recollect::Hooks::popupMessage",    // the recollection popup
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store
