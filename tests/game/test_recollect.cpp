@@ -378,6 +378,32 @@ TEST_F(RecollectPressTest, AThingWithNoRecollectionRowThinksOfNothing) {
   EXPECT_EQ(begun[0].text, Code("touch_object_nothing"));
 }
 
+// A thing with no paragraph (none in the content: one is made here) thinks one of its thoughts at
+// random once a period, then its first thought until the next period.
+TEST_F(RecollectPressTest, WithoutAParagraphARandomThoughtEachPeriodThenTheFirst) {
+  Data& stub = *recollections->Find("stub");
+  stub.m_save.reset();
+  auto* things = touch->GetAs<Touch::Recollection>("morningliving", "recollect");
+  ASSERT_NE(things, nullptr);
+  auto* script = Root().FindPath(Path("morningliving", "stub"))->Get<s_recollect>();
+  const int before = things->count;
+  for (int period = 0; period < 2; ++period) {
+    auto steps = Press("morningliving", "stub");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, "Remind");
+    EXPECT_EQ(script->current, things->count);
+    steps = Press("morningliving", "stub");
+    EXPECT_EQ(steps.at(0).text, stub.m_mess[0].String());
+    things->Create();  // the next period
+  }
+  EXPECT_EQ(things->count, before + 2);
+  EXPECT_EQ(stub.state, 10000);  // nothing written
+  things->count = 99;
+  things->Create();
+  EXPECT_EQ(things->count, 0);
+  EXPECT_TRUE(things->IsShown());
+}
+
 // ---- the popup in the game ------------------------------------------------------------------
 
 struct RecollectPopupTest : ::testing::Test {
