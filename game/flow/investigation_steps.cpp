@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/steps.h"
+#include "game/views/recollect_popup.h"
 
 namespace Action::Helper {
 namespace {
@@ -21,7 +22,10 @@ void GameInfo::Do() {
   Missing(kName);
 }
 void RecollectPopup::Do() {
-  Missing(kName);
+  GameUI::RecollectPopup* popup = GameUI::RecollectPopup::Instance();
+  if (!popup || !popup->m_gameObject || !m_data) return Missing(kName);
+  popup->Open(*m_data, m_text);
+  isWait = true;
 }
 void RecollectionTalk::Do() {
   Missing(kName);

@@ -773,7 +773,13 @@ void s_ui_think::Describe(eng::ScriptDesc<s_ui_think>& d) {
   d.message(kRemind, &s_ui_think::remind);
 }
 
+// A remind holds the walk's talk events until it ends: one cut short ends it all the same.
+static void EndRemind() {
+  if (Player::Manager* p = Player::Manager::Instance()) p->m_situation.BubbleOff();
+}
+
 void s_ui_think::OnDisable() {
+  if (m_routine && m_kind == Kind::remind) EndRemind();
   m_routine = 0;
 }
 
@@ -790,7 +796,9 @@ void s_ui_think::remind() {
 void s_ui_think::begin(Kind kind) {
   timer = 0;
   isThinkEnd = false;
+  if (m_routine && m_kind == Kind::remind) EndRemind();
   if (m_routine) StopRoutine(m_routine);
+  m_kind = kind;
   m_routine = StartRoutine(Typing(kind));
 }
 

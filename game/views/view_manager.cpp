@@ -3,6 +3,7 @@
 #include "engine/core/text.h"
 #include "engine/scene/node.h"
 #include "game/views/lawyer.h"
+#include "game/views/recollect_popup.h"
 #include "game/views/top_bar.h"
 
 namespace GameUI {
@@ -58,6 +59,8 @@ std::string Manager::ViewsJson() const {
   add(m_views[kRevenge], m_revenge.IsOpen());
   // The lawyer view (its own single, wired in its boot stage).
   if (const Lawyer* lawyer = Lawyer::Instance()) add(m_views[kLawyer], lawyer->IsOpen());
+  if (const RecollectPopup* popup = RecollectPopup::Instance())
+    add(m_views[kRecollectPopup], popup->IsOpen());
   return "[" + open + "]";
 }
 

@@ -41,6 +41,9 @@
 #include "game/views/view_manager.h"
 #include "game/views/lawyer.h"
 #include "tests/game/game_fixture.h"
+// the recollection popup
+#include "game/story/recollect.h"
+#include "game/views/recollect_popup.h"
 // the betrayal cut-in
 #include "game/touch/betrayal.h"
 #include "game/touch/touch.h"
@@ -321,6 +324,20 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/cutin/photo",
        [](Sweep& s) {
          Views().m_cutinPopup.Close();
+         s.FreePlay();
+       }},
+      // The recollection popup: a finished paragraph, its name with "(3/3)" and its buttons.
+      {"recollection popup",
+       [](Sweep&) {
+         auto* umbrella = GameData::Recollect::Manager::Instance()->Find("umbrella");
+         ASSERT_NE(umbrella, nullptr);
+         umbrella->state = 713;
+         umbrella->ReconstructAffirmation();
+         Action::Scene::OpenRecollectPopup(*umbrella, umbrella->m_affirmation[3]);
+       },
+       "MainGame/ingame/views/views/recollectpopup/panel",
+       [](Sweep& s) {
+         GameUI::RecollectPopup::Instance()->Close();
          s.FreePlay();
        }},
       // The partner's small talk in a bubble.

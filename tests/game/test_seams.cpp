@@ -22,6 +22,7 @@
 #include "game/sound/sound.h"
 #include "game/store/hooks.h"
 #include "game/story/moving_talk.h"
+#include "game/story/recollect.h"
 #include "game/title/language_switch.h"
 #include "game/title/main_page.h"
 #include "game/title/new_game.h"
@@ -133,6 +134,14 @@ Seams AllSeams() {
     s.Struct<GameData::Item::Hooks>("Item::Hooks", 2);
   }
   {
+    // The recollections: a written line's marks and the popup's thought.
+    auto& h = GameData::Recollect::Hooks::Get();
+    s.hooks.push_back(Of("Recollect::Hooks::newAffirmation", h.newAffirmation));
+    s.hooks.push_back(Of("Recollect::Hooks::talkOn", h.talkOn));
+    s.hooks.push_back(Of("Recollect::Hooks::popupMessage", h.popupMessage));
+    s.Struct<GameData::Recollect::Hooks>("Recollect::Hooks", 3);
+  }
+  {
     auto& h = TimeFlow::Hooks::Get();
     s.hooks.push_back(Of("TimeFlow::Hooks::timeLabel", h.timeLabel));
     s.hooks.push_back(Of("TimeFlow::Hooks::dayDisplay", h.dayDisplay));
@@ -229,7 +238,8 @@ const std::set<std::string> kNotBuiltYet = {
     "Evidence::Hooks::infoBox",         // the found-item box
     "Evidence::Hooks::newEvidence",     // the game-info menu
     "BaseData::Hooks::signedIn",        // the cloud sync
-    "BaseData::Hooks::allRecollected",  // the recollections
+    "Recollect::Hooks::newAffirmation",  // the game-info menu
+    "Recollect::Hooks::talkOn",          // the top bar's talk badge
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store
