@@ -12,7 +12,8 @@ set(EIGHTEEN_LAYER_records game/persistence)
 set(EIGHTEEN_LAYER_queue game/queue)
 set(EIGHTEEN_LAYER_day game/characters game/world game/touch game/evidence game/story game/day
     game/investigation game/minigames)
-set(EIGHTEEN_LAYER_views game/views game/sound game/endings game/persistence/panels)
+set(EIGHTEEN_LAYER_views game/views game/sound game/endings game/persistence/panels
+    game/store/hooks.h)
 set(EIGHTEEN_LAYER_store game/store game/persistence/cloud)
 set(EIGHTEEN_LAYER_flow game/flow)
 set(EIGHTEEN_LAYER_title game/title game/devtools game/game_module.cpp)

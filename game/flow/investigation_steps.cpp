@@ -7,6 +7,7 @@
 #include "game/flow/steps.h"
 #include "game/touch/cursor.h"
 #include "game/views/view_manager.h"
+#include "game/views/recollect_popup.h"
 
 namespace Action::Helper {
 namespace {
@@ -37,7 +38,10 @@ void GameInfo::Do() {
   ui->m_gameInfo.On(m_isEvidence);
 }
 void RecollectPopup::Do() {
-  Missing(kName);
+  GameUI::RecollectPopup* popup = GameUI::RecollectPopup::Instance();
+  if (!popup || !popup->m_gameObject || !m_data) return Missing(kName);
+  popup->Open(*m_data, m_text);
+  isWait = true;
 }
 void RecollectionTalk::Do() {
   Missing(kName);

@@ -21,6 +21,7 @@
 #include "game/views/config.h"
 #include "game/views/explain.h"
 #include "game/views/info_message.h"
+#include "game/views/lawyer.h"
 #include "game/views/select_date.h"
 #include "game/views/view_manager.h"
 
@@ -132,9 +133,14 @@ void BubbleItem::Do() {
   ui->m_bubbleItem.Talk(*m_select);
   isWait = true;
 }
-// The lawyer view comes with its own piece; until then the office opens nothing.
+// The lawyer's office: the music steps back while the lawyer talks; the view's closing
+// releases the step and brings the music back.
 void LawyerPopup::Do() {
-  Missing(kName);
+  GameUI::Lawyer* view = GameUI::Lawyer::Instance();
+  if (!view || !view->m_gameObject) return Missing(kName);
+  if (Sound::Bgm* music = Sound::Music()) music->VolumeDown(kName);
+  isWait = true;
+  view->Open();
 }
 
 void Thinking::Do() {

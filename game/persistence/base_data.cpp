@@ -78,6 +78,7 @@ std::string Manager::StateJson() const {
   return std::string("{\"local\":{\"sound\":") + (m_local.isSoundOn ? "true" : "false") +
          ",\"language\":" + str(m_local.m_language) +
          ",\"adCount\":" + std::to_string(m_local.m_advertising_count) +
+         ",\"lawyerVisited\":" + (m_local.m_isVisitLawyerOffice ? "true" : "false") +
          "},\"cloud\":{\"endings\":" + endings +
          ",\"crystals\":" + std::to_string(m_cloud.m_crystal) +
          ",\"lawyerHired\":" + (m_cloud.m_isHiredLawyer ? "true" : "false") +

@@ -15,11 +15,13 @@
 #include "game/investigation/items.h"
 #include "game/minigames/minigame.h"
 #include "game/queue/step_queue.h"
+#include "game/story/recollect.h"
 #include "game/touch/betrayal.h"
 #include "game/touch/day_objects.h"
 #include "game/touch/npc.h"
 #include "game/touch/touch.h"
 #include "game/views/minigame_menu.h"
+#include "game/views/recollect_popup.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
 
@@ -238,6 +240,15 @@ void PublishState(eng::Scene& scene) {
   scene.Publish("gameinfo", [] {
     auto* v = GameUI::Manager::Instance();
     return v ? v->m_gameInfo.StateJson() : std::string("null");
+  });
+  // The recollections: each paragraph's code read raw, the finished count, and the popup.
+  scene.Publish("recollections", [] {
+    auto* recollections = GameData::Recollect::Manager::Instance();
+    if (!recollections) return std::string("null");
+    std::string out = recollections->StateJson();
+    const GameUI::RecollectPopup* popup = GameUI::RecollectPopup::Instance();
+    out.insert(out.size() - 1, ",\"popup\":" + (popup ? popup->StateJson() : std::string("null")));
+    return out;
   });
 }
 

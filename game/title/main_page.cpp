@@ -17,6 +17,7 @@
 #include "game/views/view_manager.h"
 #include "game/queue/step_queue.h"
 #include "game/story/moving_talk.h"
+#include "game/story/recollect.h"
 #include "game/title/new_game.h"
 #include "game/touch/touch.h"
 
@@ -124,6 +125,8 @@ void Loading::Load1(const Save::GameData& record) {
 
 void Loading::Load2(const Save::GameData&) {
   if (auto* touch = Touch::Manager::Instance()) touch->InitInfo();
+  // Recollections: each paragraph from its stored code.
+  if (auto* recollections = GameData::Recollect::Manager::Instance()) recollections->LoadSave();
   // Items: each from its stored code, before the touchables are restored (they read the codes).
   if (auto* items = GameData::Item::Manager::Instance()) items->LoadSave();
   // The fights' play counts from the record's elements.

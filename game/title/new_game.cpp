@@ -28,6 +28,8 @@
 #include "game/queue/step_queue.h"
 #include "game/sound/sound.h"
 #include "game/story/moving_talk.h"
+#include "game/story/recollect.h"
+#include "game/views/recollect_popup.h"
 #include "game/title/carry_over.h"
 #include "game/title/game_state.h"
 #include "game/title/language_switch.h"
@@ -42,6 +44,7 @@
 #include "game/touch/touch.h"
 #include "game/views/bubbles.h"
 #include "game/views/config.h"
+#include "game/views/lawyer.h"
 #include "game/views/minigame_menu.h"
 #include "game/views/top_bar.h"
 #include "game/views/view_manager.h"
@@ -311,6 +314,20 @@ void WireRecordHooks() {
     Partner::Manager* partner = Partner::Manager::Instance();
     return partner ? partner->GetName() : std::string();
   };
+  // The recollections: every paragraph written.
+  records.allRecollected = [] {
+    auto* recollections = GameData::Recollect::Manager::Instance();
+    return recollections && recollections->IsGetAll();
+  };
+}
+
+// The recollections' calls up to the views: the popup keeps the thought of a written line for
+// when it closes.
+void WireRecollectionHooks() {
+  GameData::Recollect::Hooks::Get().popupMessage = [](const std::string& message) {
+    if (GameUI::RecollectPopup* popup = GameUI::RecollectPopup::Instance())
+      popup->SetMessage(message);
+  };
 }
 
 // What each manager writes into the game-state record when a slot is saved, and where a chosen
@@ -461,6 +478,7 @@ void WireSeams() {
   WirePlaceHooks();
   WireFlowHooks();
   WireRecordHooks();
+  WireRecollectionHooks();
   WireSaveHooks();
   WireViewHooks();
   WireSoundHooks();
@@ -511,6 +529,11 @@ std::vector<WireStep> WireSteps() {
     thePartner.Connect(*partner);
     thePartner.Load();
     return true;
+  });
+  // Recollections: their rows and their paragraphs' elements in the game-state record, before
+  // the ledger.
+  step("recollections", [](eng::Node&, std::string* error) {
+    return GameData::Recollect::Manager::CreateInstance().LoadData(true, error);
   });
   // Fights: the ledger and the fight scripts before the places connect, since the evidence
   // objects look their item and their fight up as the touchables bind.
@@ -570,6 +593,16 @@ std::vector<WireStep> WireSteps() {
     }
     return views->m_fight.Connect(*node, error);
   });
+  // The recollection popup: a picture for every paragraph, or the boot stops naming it.
+  step("recollection popup", [](eng::Node&, std::string* error) {
+    GameUI::Manager* views = GameUI::Manager::Instance();
+    eng::Node* node = views ? views->ViewNode(GameUI::Manager::kRecollectPopup) : nullptr;
+    if (!node) {
+      if (error) *error = "the scene has no recollection popup (views #16)";
+      return false;
+    }
+    return GameUI::RecollectPopup::CreateInstance().Connect(*node, error);
+  });
   step("evidence", [](eng::Node& root, std::string* error) {
     return GameData::Evidence::WireIntoGame(root, error);
   });
@@ -619,6 +652,24 @@ std::vector<WireStep> WireSteps() {
     minigames.InitData();
     return GameUI::WireMiniGameMenu(root, error);
   });
+  // The lawyer view: its tree, then one cell per item of the ledger (the icon sets already hold
+  // their marks), and its state for the dump.
+  step("lawyer view", [](eng::Node&, std::string* error) {
+    GameUI::Manager* views = GameUI::Manager::Instance();
+    eng::Node* node = views ? views->ViewNode(GameUI::Manager::kLawyer) : nullptr;
+    if (!node) {
+      if (error) *error = "the scene has no lawyer view (views #11)";
+      return false;
+    }
+    GameUI::Lawyer& lawyer = GameUI::Lawyer::CreateInstance();
+    if (!lawyer.Connect(*node, error)) return false;
+    lawyer.CreateDatas();
+    eng::Engine::Current().GetScene().Publish("lawyer", [] {
+      GameUI::Lawyer* view = GameUI::Lawyer::Instance();
+      return view ? view->StateJson() : std::string("null");
+    });
+    return true;
+  });
   step("screen", [](eng::Node& root, std::string*) {
     // The playfield fitted to the screen, then the fixed texts in the display language.
     eng::Engine& engine = eng::Engine::Current();
@@ -662,6 +713,8 @@ void StartNewGame(bool isMan, const std::string& partnerName, bool startDriver) 
   if (auto* items = GameData::Item::Manager::Instance()) items->InitInfo();
   // Fights: every play count back to 0, the lines for this game's sexes.
   if (auto* fights = GameData::Fight::Manager::Instance()) fights->InitInfos();
+  // Recollections: every paragraph unwritten, the thoughts for this game's sexes.
+  if (auto* recollections = GameData::Recollect::Manager::Instance()) recollections->InitInfo();
   // What the last playthrough left, when the title started this game to take it.
   MainPage::Manager* page = MainPage::Manager::Instance();
   if (evidence) evidence->CarryOver(page && page->m_isGetEvidence);

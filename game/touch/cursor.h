@@ -8,6 +8,7 @@
 #include "game/core/world.h"
 
 namespace eng {
+class Image;
 class Label;
 class Node;
 struct SpriteInfo;
@@ -29,14 +30,18 @@ class Cursor : public game::Single<Cursor> {
   void Off();
   bool Shown() const;
   const eng::SpriteInfo* AcceptedPicture() const { return m_o_sprite; }
+  // The plate behind the name, in the label's canvas units; hidden with no name.
+  const eng::Image* Plate() const { return m_plate; }
 
   eng::Vec3 m_evidencePos;  // the world point of the last accepted press on a touchable
 
  private:
   void Show(const char* state, const std::string& name);
+  void FitPlate();
   eng::Node* m_updater = nullptr;
   eng::Node* m_cursor = nullptr;
   eng::Label* m_text = nullptr;
+  eng::Image* m_plate = nullptr;
   const eng::SpriteInfo* m_o_sprite = nullptr;
   float count = 0;
 };

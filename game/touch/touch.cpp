@@ -18,6 +18,7 @@
 #include "game/touch/day_objects.h"
 #include "game/touch/evidence_objects.h"
 #include "game/touch/npc.h"
+#include "game/touch/recollection.h"
 
 namespace Touch {
 
@@ -221,8 +222,8 @@ std::unique_ptr<Data> Factory::Create(std::string_view name) {
   // The betrayal scenes on the street.
   if (name == "b_cafe") return std::make_unique<Betray::Cafe>();
   if (name == "b_res") return std::make_unique<Betray::Restaurant>();
-  // "recollect" gets its own class with the recollections; until then it is a plain
-  // touchable, like every other name.
+  // The recollections of a place.
+  if (name == "recollect") return std::make_unique<Recollection>();
   return std::make_unique<Data>();
 }
 

@@ -45,6 +45,16 @@ constexpr float kSignTextWide = 4.2f;
 constexpr size_t kSignTallLines = 3;
 constexpr float kSignPadding = 0.2f;
 constexpr float kSignMin = 1.2f;
+// A merchant's offer wraps past kItemTextMax, or past kItemTextWide when that would take more
+// than kItemTallLines lines; its box keeps kItemPadding beside the text and is never narrower
+// than its two answers. Its top stays kItemUnderBar below the top bar's lower edge (kBarBottom).
+constexpr float kItemTextMax = 5.0f;
+constexpr float kItemTextWide = 6.4f;
+constexpr size_t kItemTallLines = 3;
+constexpr float kItemPadding = 0.3f;
+constexpr float kItemMin = 4.0f;
+constexpr float kBarBottom = 3.4f;
+constexpr float kItemUnderBar = 0.08f;
 // The highlighted sprite's order, just above the highlight's dim (order 50).
 constexpr int kRaisedOrder = 51;
 
@@ -98,6 +108,43 @@ void Release(std::string_view step) {
 
 void StoreShortcut(bool on) {
   if (auto& hook = Hooks::Get().storeShortcut) hook(on);
+}
+
+// Lays a label's text out at most `max` wide (world units), or `wide` when that would take more
+// than `tall` lines (Japanese breaks only between phrases, so a narrow box stands as a column),
+// then narrows it to the least width that keeps as many lines, so that the lines come out even.
+// Returns the widest line in world units; the label is left sized to it.
+float EvenLines(eng::Label& label, const std::string& text, float max, float wide, size_t tall) {
+  label.text = text;
+  label.fit = eng::LabelFit::Grow;
+  auto widestAt = [&](float width, size_t* lines) {
+    label.size.x = width;
+    float widest = 0;
+    for (const eng::DrawLine& line : label.Layout()) widest = std::max(widest, line.width);
+    *lines = label.Layout().size();
+    return widest;
+  };
+  size_t lines = 0, tried = 0;
+  float widest = widestAt(max / kCanvasScale, &lines);
+  if (lines > tall) widest = widestAt(wide / kCanvasScale, &lines);
+  if (lines > 1) {
+    float low = widest / static_cast<float>(lines), high = widest;
+    for (int i = 0; i < 8; ++i) {
+      float mid = (low + high) * 0.5f;
+      widestAt(mid, &tried);
+      (tried > lines ? low : high) = mid;
+    }
+    widest = widestAt(high, &tried);
+  }
+  // A hair of room, so the narrowed label breaks its lines where the wide one did.
+  label.size.x = std::max(widest, 1.0f) + 1;
+  return widest * kCanvasScale;
+}
+
+// Stretches a cap's picture across a box `width` wide.
+void StretchCap(eng::Node* cap, float width) {
+  if (eng::Sprite* sprite = cap ? cap->Get<eng::Sprite>() : nullptr)
+    if (sprite->picture) sprite->drawn = {width, sprite->picture->size.y};
 }
 
 // How far a bubble's middle may go from the view's centre.
@@ -316,40 +363,12 @@ void SignBubble::Show(const std::string& text, eng::Vec3 local) {
 void SignBubble::Fit(const std::string& text) {
   eng::Label* label = m_bubble.m_text;
   if (!label) return;
-  // Laid out at the widest a sign may be, then narrowed to its longest line, so that a short
-  // sign is a small plate and a long one wraps into a few even lines.
-  label->text = text;
-  label->fit = eng::LabelFit::Grow;
-  auto widestAt = [&](float width, size_t* lines) {
-    label->size.x = width;
-    float widest = 0;
-    for (const eng::DrawLine& line : label->Layout()) widest = std::max(widest, line.width);
-    *lines = label->Layout().size();
-    return widest;
-  };
-  size_t lines = 0, tried = 0;
-  float widest = widestAt(kSignTextMax / kCanvasScale, &lines);
-  // A line that would stand as a tall column (Japanese breaks only between phrases) gets a
-  // little more width instead.
-  if (lines > kSignTallLines) widest = widestAt(kSignTextWide / kCanvasScale, &lines);
-  // Wrapped, the narrowest width that keeps as many lines evens them out.
-  if (lines > 1) {
-    float low = widest / static_cast<float>(lines), high = widest;
-    for (int i = 0; i < 8; ++i) {
-      float mid = (low + high) * 0.5f;
-      widestAt(mid, &tried);
-      (tried > lines ? low : high) = mid;
-    }
-    widest = widestAt(high, &tried);
-  }
-  // A hair of room, so the narrowed label breaks its lines where the wide one did.
-  label->size.x = std::max(widest, 1.0f) + 1;
-  float width = std::max(widest * kCanvasScale + 2 * kSignPadding, kSignMin);
+  // A short sign is a small plate, a long one a few even lines.
+  float widest = EvenLines(*label, text, kSignTextMax, kSignTextWide, kSignTallLines);
+  float width = std::max(widest + 2 * kSignPadding, kSignMin);
   m_bubble.m_mid_rect.x = width;
   m_bubble.m_box_size_x_half = width * 0.5f;
-  for (eng::Node* cap : {m_bubble.m_top, m_bubble.m_bot})
-    if (eng::Sprite* sprite = cap ? cap->Get<eng::Sprite>() : nullptr)
-      if (sprite->picture) sprite->drawn = {width, sprite->picture->size.y};
+  for (eng::Node* cap : {m_bubble.m_top, m_bubble.m_bot}) StretchCap(cap, width);
 }
 
 float SignBubble::Width() const {
@@ -516,22 +535,28 @@ void BubbleItem::Talk(const std::string& text, eng::Vec3 pos) {
 
 void BubbleItem::open(const std::string& text, eng::Vec3 pos) {
   if (!m_gameObject) return;
-  pos.z = 0;
-  float limit = Limit(m_box_size_x_half);
-  pos.x = std::clamp(pos.x, -limit, limit);
   m_gameObject->SetActive(true);
-  PlaceAt(m_pos, pos);
   m_talk = text;
   m_builder = text;
   setText();
+  pos.z = 0;
+  float limit = Limit(m_box_size_x_half);
+  pos.x = std::clamp(pos.x, -limit, limit);
+  // A tall offer comes down rather than run under the top bar.
+  pos.y = std::min(pos.y, kBarBottom - kItemUnderBar - Extent(m_top).y);
+  PlaceAt(m_pos, pos);
   StoreShortcut(true);
   m_gameObject->SendMessage(s_ui_item::kTalk);
 }
 
 void BubbleItem::setText() {
   if (!m_text) return;
-  m_text->text = m_talk;
-  m_text->fit = eng::LabelFit::Grow;  // the box grows around the text
+  // The box is as wide as the offer's even lines (never narrower than the answers) and grows
+  // down around them.
+  float widest = EvenLines(*m_text, m_talk, kItemTextMax, kItemTextWide, kItemTallLines);
+  m_mid_rect.x = std::max(widest + 2 * kItemPadding, kItemMin);
+  m_box_size_x_half = m_mid_rect.x * 0.5f;
+  for (eng::Node* cap : {m_top, m_bot}) StretchCap(cap, m_mid_rect.x);
   float height = BoxHeight(m_text);
   m_mid_rect.y = height;
   if (eng::Image* box = m_mid ? m_mid->Get<eng::Image>() : nullptr) box->size = m_mid_rect;
@@ -748,7 +773,13 @@ void s_ui_think::Describe(eng::ScriptDesc<s_ui_think>& d) {
   d.message(kRemind, &s_ui_think::remind);
 }
 
+// A remind holds the walk's talk events until it ends: one cut short ends it all the same.
+static void EndRemind() {
+  if (Player::Manager* p = Player::Manager::Instance()) p->m_situation.BubbleOff();
+}
+
 void s_ui_think::OnDisable() {
+  if (m_routine && m_kind == Kind::remind) EndRemind();
   m_routine = 0;
 }
 
@@ -765,7 +796,9 @@ void s_ui_think::remind() {
 void s_ui_think::begin(Kind kind) {
   timer = 0;
   isThinkEnd = false;
+  if (m_routine && m_kind == Kind::remind) EndRemind();
   if (m_routine) StopRoutine(m_routine);
+  m_kind = kind;
   m_routine = StartRoutine(Typing(kind));
 }
 

@@ -267,6 +267,7 @@ class s_ui_think : public eng::Script {
   void begin(Kind kind);
   eng::Routine Typing(Kind kind);
   eng::RoutineId m_routine = 0;
+  Kind m_kind = Kind::think;  // of the running routine
 };
 
 // A bubble button's pressed image: hidden at rest, shown while held.

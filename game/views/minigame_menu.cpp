@@ -1,6 +1,7 @@
 #include "game/views/minigame_menu.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/components.h"
 #include "engine/scene/node.h"
 #include "game/characters/player.h"
 #include "game/devtools/dev_switch.h"
@@ -46,7 +47,26 @@ void MiniGame::On() {
 }
 
 void MiniGame::Off() {
+  StandAside(false);
   if (m_gameObject) m_gameObject->SetActive(false);
+}
+
+void MiniGame::StandAside(bool aside) {
+  m_asideFor = aside;
+  if (!m_gameObject) return;
+  if (auto* dim = m_gameObject->Get<eng::Image>()) dim->SetEnabled(!aside);
+  if (eng::Node* panel = m_gameObject->Child(0)) panel->SetActive(!aside);
+}
+
+void MiniGame::ComeBack() {
+  if (m_asideFor && Free()) StandAside(false);
+}
+
+void MiniGame::Play(void (*play)()) {
+  if (!Free()) return;
+  play();
+  // The game's own board covers the screen; the panel's title and close would peek out of it.
+  if (!Free() && IsOpen()) StandAside(true);
 }
 
 bool MiniGame::IsOpen() const {
@@ -54,19 +74,19 @@ bool MiniGame::IsOpen() const {
 }
 
 void MiniGame::Number() {
-  if (Free()) Action::Scene::Play_MiniGame_Number(nullptr);
+  Play([] { Action::Scene::Play_MiniGame_Number(nullptr); });
 }
 
 void MiniGame::Dontmove() {
-  if (Free()) Action::Scene::Play_MiniGame_DontMove(nullptr);
+  Play([] { Action::Scene::Play_MiniGame_DontMove(nullptr); });
 }
 
 void MiniGame::Salary() {
-  if (Free()) Action::Scene::Play_MiniGame_Salary();
+  Play([] { Action::Scene::Play_MiniGame_Salary(); });
 }
 
 void MiniGame::Voodoo() {
-  if (Free()) Action::Scene::Play_MiniGame_VoodooDoll();
+  Play([] { Action::Scene::Play_MiniGame_VoodooDoll(); });
 }
 
 void MiniGame::FightFlag() {
@@ -125,6 +145,11 @@ GameUI::MiniGame* Menu() {
   return GameUI::MiniGame::Instance();
 }
 }  // namespace
+
+void s_ui_minigame_menu::Update() {
+  if (GameUI::MiniGame* menu = Menu()) menu->ComeBack();
+}
+ENG_SCRIPT(s_ui_minigame_menu);
 
 void s_ui_config_minigame::OnRelease() {
   if (!DevTools::Switch::Tools()) return;

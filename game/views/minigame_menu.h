@@ -32,7 +32,18 @@ class MiniGame : public game::Single<MiniGame> {
   void Tracker();
   void Recorder();
 
+  // While a game the panel started runs, the panel and its dim stand aside (their look only:
+  // the view stays open), and come back once the queue is free again.
+  bool IsStoodAside() const { return m_asideFor; }
+  void ComeBack();
+
   eng::Node* m_gameObject = nullptr;
+
+ private:
+  // Starts a game through `play`, then stands aside while it runs.
+  void Play(void (*play)());
+  void StandAside(bool aside);
+  bool m_asideFor = false;
 };
 
 // Joins the panel to views slot 10 and the settings' "minigames" button to the developer switch
@@ -40,6 +51,13 @@ class MiniGame : public game::Single<MiniGame> {
 bool WireMiniGameMenu(eng::Node& root, std::string* error = nullptr);
 
 }  // namespace GameUI
+
+// On the panel's view: brings the panel back once the game it started is over.
+class s_ui_minigame_menu : public eng::Script {
+ public:
+  static void Describe(eng::ScriptDesc<s_ui_minigame_menu>&) {}
+  void Update() override;
+};
 
 // The settings' button: closes the settings, then opens the panel.
 class s_ui_config_minigame : public eng::Script {

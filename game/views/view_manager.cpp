@@ -2,6 +2,8 @@
 
 #include "engine/core/text.h"
 #include "engine/scene/node.h"
+#include "game/views/lawyer.h"
+#include "game/views/recollect_popup.h"
 #include "game/views/top_bar.h"
 
 namespace GameUI {
@@ -71,6 +73,10 @@ std::string Manager::ViewsJson() const {
   add(m_views[kRevenge], m_revenge.IsOpen());
   add(m_views[kEvidenceInfoBox], m_evidenceInfoBox.IsOpen());
   add(m_views[kGameInfo], m_gameInfo.IsOpen());
+  // The lawyer view (its own single, wired in its boot stage).
+  if (const Lawyer* lawyer = Lawyer::Instance()) add(m_views[kLawyer], lawyer->IsOpen());
+  if (const RecollectPopup* popup = RecollectPopup::Instance())
+    add(m_views[kRecollectPopup], popup->IsOpen());
   return "[" + open + "]";
 }
 

@@ -2,10 +2,12 @@
 // steps they release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/core/text.h"
+#include "engine/scene/assets.h"
 #include "game/content/game_value.h"
 #include "game/queue/scene_ops.h"
 #include "tests/game/test_bubbles_fixture.h"
@@ -314,6 +316,55 @@ TEST_F(ViewsTest, ItemBubbleStandsInsideTheViewAndEitherAnswerReleasesIt) {
     EXPECT_FALSE(item.IsShown()) << answer;
     EXPECT_EQ(shortcut, (std::vector<bool>{true, false})) << answer;
     EXPECT_EQ(Current(), "") << answer;
+  }
+}
+
+TEST_F(ViewsTest, AnOfferWrapsEvenlyInABoxThatFitsItAndStaysUnderTheTopBar) {
+  auto& item = views->m_bubbleItem;
+  const float bar_bottom = 3.4f;
+  struct Case {
+    const char* offer;
+    eng::Vec3 at;
+    size_t max_lines;
+    float min_width, max_width;
+  } cases[] = {
+      // The recorder seller's offer on a sign high up by the bar: a wider box, a few lines, and
+      // brought down under the bar.
+      {"손님, 이거 보세요. 멀티탭 같죠? 녹음기예요. 콘센트에 꽂아만 두면 끝! 오늘만 9000원!",
+       {0, 2.9f, 0}, 4, 4.5f, 7.0f},
+      {"お客さん、これ見て。電源タップに見えるでしょ？実は録音機。コンセントに挿すだけ！今日だけ9000円！",
+       {0, 2.9f, 0}, 4, 4.5f, 7.0f},
+      // A short one low down: as wide as the answers, where it was asked.
+      {"살래?", {-1, -0.5f, 0}, 1, 4.0f, 4.0f},
+  };
+  for (const Case& c : cases) {
+    Hold("BubbleItem");
+    item.Talk(c.offer, c.at);
+    ASSERT_TRUE(item.IsShown()) << c.offer;
+    const float width = item.m_mid_rect.x;
+    EXPECT_GE(width, c.min_width) << c.offer;
+    EXPECT_LE(width, c.max_width) << c.offer;
+    EXPECT_FLOAT_EQ(item.m_mid->Get<eng::Image>()->size.x, width) << c.offer;
+    EXPECT_FLOAT_EQ(item.m_top->Get<eng::Sprite>()->DrawnSize().x, width) << c.offer;
+    EXPECT_FLOAT_EQ(item.m_bot->Get<eng::Sprite>()->DrawnSize().x, width) << c.offer;
+    EXPECT_LT(item.m_text->size.x * 0.01f, width) << c.offer;
+    const auto& lines = item.m_text->Layout();
+    EXPECT_LE(lines.size(), c.max_lines) << c.offer;
+    // Even lines: none a stub beside the widest.
+    float widest = 0, narrowest = 1e9f;
+    for (const eng::DrawLine& line : lines) {
+      widest = std::max(widest, line.width);
+      narrowest = std::min(narrowest, line.width);
+    }
+    if (lines.size() > 1) EXPECT_GT(narrowest, widest * 0.5f) << c.offer;
+    // The cap's top edge stays under the bar; a bubble with room keeps its place.
+    const eng::Sprite* cap = item.m_top->Get<eng::Sprite>();
+    const float top = item.m_top->Position().y + cap->picture->size.y * (1 - cap->picture->pivot.y);
+    EXPECT_LT(top, bar_bottom) << c.offer;
+    if (c.at.y < 0) EXPECT_NEAR(item.Position().y, c.at.y, 1e-4) << c.offer;
+    else EXPECT_NEAR(top, bar_bottom - 0.08f, 1e-3) << c.offer;
+    EXPECT_NEAR(item.Position().x, c.at.x, 1e-4) << c.offer;
+    item.No();
   }
 }
 

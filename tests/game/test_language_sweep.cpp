@@ -40,7 +40,11 @@
 #include "game/views/minigame_menu.h"
 #include "game/views/explain.h"
 #include "game/views/view_manager.h"
+#include "game/views/lawyer.h"
 #include "tests/game/game_fixture.h"
+// the recollection popup
+#include "game/story/recollect.h"
+#include "game/views/recollect_popup.h"
 // the betrayal cut-in
 #include "game/touch/betrayal.h"
 #include "game/touch/touch.h"
@@ -323,6 +327,20 @@ std::vector<View> PlayViews() {
          Views().m_cutinPopup.Close();
          s.FreePlay();
        }},
+      // The recollection popup: a finished paragraph, its name with "(3/3)" and its buttons.
+      {"recollection popup",
+       [](Sweep&) {
+         auto* umbrella = GameData::Recollect::Manager::Instance()->Find("umbrella");
+         ASSERT_NE(umbrella, nullptr);
+         umbrella->state = 713;
+         umbrella->ReconstructAffirmation();
+         Action::Scene::OpenRecollectPopup(*umbrella, umbrella->m_affirmation[3]);
+       },
+       "MainGame/ingame/views/views/recollectpopup/panel",
+       [](Sweep& s) {
+         GameUI::RecollectPopup::Instance()->Close();
+         s.FreePlay();
+       }},
       // The partner's small talk in a bubble.
       {"talk bubble",
        [](Sweep&) {
@@ -387,6 +405,24 @@ std::vector<View> PlayViews() {
        "MainGame/ingame/views/views/fortuneteller/buy",
        [](Sweep& s) {
          Views().m_fortuneTeller.Close();
+         s.FreePlay();
+       }},
+      // The lawyer view: the first meeting's greeting, then a cell asked about (the reward
+      // button and the office's offer in the panel).
+      {"lawyer",
+       [](Sweep& s) {
+         Base().m_local.m_isVisitLawyerOffice = false;
+         Action::Scene::OpenLawyer();
+         s.h.Frames(2);
+         GameUI::Lawyer* lawyer = GameUI::Lawyer::Instance();
+         s.Look("lawyer greeting");
+         lawyer->TalkAgain();
+         lawyer->SelectItem(0);
+         lawyer->ActiveSelectItem();
+       },
+       "MainGame/ingame/views/views/lawyer/nohire/reward",
+       [](Sweep& s) {
+         GameUI::Lawyer::Instance()->RealClose();
          s.FreePlay();
        }},
       // The install flight: the tracker's icon on its way to the bedside object.

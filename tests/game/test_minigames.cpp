@@ -561,7 +561,17 @@ TEST_F(MiniGameTest, UnderTheSwitchThePanelOpensOverClosedSettingsAndActsWhileFr
   ASSERT_TRUE(h.Tap(kMenu + "/panel/salary"));
   h.Frames(1);
   EXPECT_EQ(Holding(), "MiniGameSalary");
+  // While its game runs the panel and its dim stand aside (its title and close would peek out
+  // round the envelopes' board), the view still open; they come back once the game is over.
+  eng::Node* view = h.GetScene().Root().FindPath(kMenu);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_FALSE(view->Child(0)->ActiveSelf());
+  EXPECT_FALSE(view->Get<eng::Image>()->Enabled());
   ASSERT_TRUE(game_test::Until(h, 8, [&] { return Holding().empty(); }));
+  h.Frames(1);
+  EXPECT_TRUE(view->Child(0)->ActiveSelf());
+  EXPECT_TRUE(view->Get<eng::Image>()->Enabled());
 
   began.clear();
   ASSERT_TRUE(h.Tap(kMenu + "/panel/number"));
@@ -575,6 +585,7 @@ TEST_F(MiniGameTest, UnderTheSwitchThePanelOpensOverClosedSettingsAndActsWhileFr
   EXPECT_EQ(queue->QueuedCount(), 0u);
   ASSERT_TRUE(game_test::Until(h, 9, [&] { return Holding().empty(); }));
   EXPECT_EQ(began, std::vector<std::string>{"MiniGameNumber"});
+  h.Frames(1);
   ASSERT_TRUE(h.Tap(kMenu + "/panel/close"));
   EXPECT_FALSE(menu->IsOpen());
 }

@@ -131,6 +131,40 @@ struct PopupsTest : ::testing::Test {
 
 // ---- the shop ------------------------------------------------------------------------------------
 
+// Every popup of play dims the whole top bar alike, its item icons included; only the store
+// shortcut stands over the dim, as the way out of the shop.
+TEST_F(PopupsTest, EveryPopupsDimCoversTheWholeTopBarButTheStoreBadge) {
+  const std::string V = "MainGame/ingame/views/views/";
+  eng::Node* bar = Node("MainGame/ingame/views/overlay/topbar");
+  ASSERT_NE(bar, nullptr);
+  eng::Node* badge = bar->FindPath("money/popup");
+  ASSERT_NE(badge, nullptr);
+  std::vector<std::pair<std::string, eng::SortKey>> drawn;
+  bar->Walk([&](eng::Node& n) {
+    for (eng::Node* up = &n; up; up = up->Parent())
+      if (up == badge) return;
+    if (auto* s = n.Get<eng::Sprite>()) drawn.push_back({n.Name(), s->sort});
+    if (auto* i = n.Get<eng::Image>()) drawn.push_back({n.Name(), i->sort});
+    if (auto* l = n.Get<eng::Label>()) drawn.push_back({n.Name(), l->sort});
+  });
+  ASSERT_FALSE(drawn.empty());
+  for (const char* view : {"fortuneteller/back", "revenge/back", "iteminstall", "minigamemenu"}) {
+    eng::Node* n = Node(V + view);
+    ASSERT_NE(n, nullptr) << view;
+    const eng::Image* dim = nullptr;
+    n->Walk([&](eng::Node& c) {
+      if (auto* i = c.Get<eng::Image>(); i && !dim && i->size.x >= 40) dim = i;
+    });
+    ASSERT_NE(dim, nullptr) << view;
+    for (const auto& [name, key] : drawn)
+      EXPECT_TRUE(key.layer < dim->sort.layer ||
+                  (key.layer == dim->sort.layer && key.order < dim->sort.order))
+          << name << " draws over the dim of " << view;
+  }
+  EXPECT_GT(badge->Get<eng::Sprite>()->sort.order,
+            Node(V + "revenge/back")->Get<eng::Image>()->sort.order);
+}
+
 TEST_F(PopupsTest, TheShopSellsOnlyWhatIsNotOwnedAndHidesBuyWhenTheMoneyIsShort) {
   Item("badpotion").Buy();  // held: sold, its area does not answer
   Money(5000);

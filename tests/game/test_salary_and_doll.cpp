@@ -237,14 +237,17 @@ TEST_F(SalaryTest, TheDeveloperPanelPlaysAndPaysAndOpensTheDoll) {
   Take(2);
   ASSERT_TRUE(UntilFree());
   EXPECT_EQ(Money(), before + third);
-  // Held by the game, the panel's button starts no second one.
-  ASSERT_TRUE(h.Tap(kMenu + "/panel/salary"));
+  // Held by the game, the panel stands aside and its button starts no second one.
   h.Frames(1);
   ASSERT_TRUE(h.Tap(kMenu + "/panel/salary"));
+  h.Frames(1);
+  EXPECT_FALSE(h.Tap(kMenu + "/panel/salary"));
+  GameUI::MiniGame::Instance()->Salary();
   h.Frames(1);
   EXPECT_EQ(queue->QueuedCount(), 0u);
   ASSERT_TRUE(UntilFree());
   EXPECT_EQ(began, (std::vector<std::string>{"MiniGameSalary", "MiniGameSalary"}));
+  h.Frames(1);
 
   // Its doll plays without one held, and closing it leaves none behind.
   ASSERT_EQ(GameData::Item::Manager::Instance()->Doll()->state(), 0);

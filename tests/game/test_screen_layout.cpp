@@ -138,3 +138,35 @@ TEST(ScreenLayout, TopBarControlsMoveOutwardsClearOfTheNotch) {
     GameValue::Reset();
   }
 }
+
+// The store badge stands in the bar between the affection bar and the money's figures, on a
+// 16:9 screen, a phone and a long screen: so it clears the shop's panel, the item bubble (kept
+// under the bar) and the icon row below.
+TEST(ScreenLayout, TheStoreBadgeSitsInTheBarBeforeTheMoney) {
+  for (eng::Vec2 px : {eng::Vec2{1920, 1080}, eng::Vec2{1688, 780}, eng::Vec2{2520, 1080}}) {
+    eng::Harness h(game_test::GameScene());
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    h.Device().screen = px;
+    Layout::Apply(h.GetEngine());
+    eng::Node* bar = h.GetScene().Root().FindPath("MainGame/ingame/views/overlay/topbar");
+    ASSERT_NE(bar, nullptr);
+    eng::Node* badge = bar->FindPath("money/popup");
+    ASSERT_NE(badge, nullptr);
+    const eng::Vec2 size = badge->Get<eng::Sprite>()->WorldSize();
+    const eng::Vec3 at = badge->Position();
+    const auto* panel = bar->Get<eng::Sprite>();
+    const float bar_bottom = bar->Position().y - panel->WorldSize().y / 2;
+    EXPECT_GE(at.y - size.y / 2, bar_bottom - 1e-3f) << px.x;
+    // Clear of the affection bar's frame on its left and of a six-figure sum on its right.
+    const eng::Node* frame = bar->FindPath("affection/frame");
+    const float frame_right = frame->Position().x + frame->Get<eng::Image>()->size.x / 2;
+    EXPECT_GT(at.x - size.x / 2, frame_right) << px.x;
+    eng::Node* value = bar->FindPath("money/value");
+    auto* label = value->Get<eng::Label>();
+    label->text = "100,000";
+    const float figures_left =
+        value->Position().x + (label->size.x / 2 - label->Layout()[0].width) * 0.01f;
+    EXPECT_LT(at.x + size.x / 2, figures_left) << px.x;
+    GameValue::Reset();
+  }
+}

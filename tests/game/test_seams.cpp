@@ -20,7 +20,9 @@
 #include "game/persistence/base_data.h"
 #include "game/persistence/save_manager.h"
 #include "game/sound/sound.h"
+#include "game/store/hooks.h"
 #include "game/story/moving_talk.h"
+#include "game/story/recollect.h"
 #include "game/title/language_switch.h"
 #include "game/title/main_page.h"
 #include "game/title/new_game.h"
@@ -132,6 +134,14 @@ Seams AllSeams() {
     s.Struct<GameData::Item::Hooks>("Item::Hooks", 2);
   }
   {
+    // The recollections: a written line's marks and the popup's thought.
+    auto& h = GameData::Recollect::Hooks::Get();
+    s.hooks.push_back(Of("Recollect::Hooks::newAffirmation", h.newAffirmation));
+    s.hooks.push_back(Of("Recollect::Hooks::talkOn", h.talkOn));
+    s.hooks.push_back(Of("Recollect::Hooks::popupMessage", h.popupMessage));
+    s.Struct<GameData::Recollect::Hooks>("Recollect::Hooks", 3);
+  }
+  {
     auto& h = TimeFlow::Hooks::Get();
     s.hooks.push_back(Of("TimeFlow::Hooks::timeLabel", h.timeLabel));
     s.hooks.push_back(Of("TimeFlow::Hooks::dayDisplay", h.dayDisplay));
@@ -210,6 +220,15 @@ Seams AllSeams() {
     s.hooks.push_back(Of("MainPage::Hooks::openStore", h.openStore));
     s.Struct<MainPage::Hooks>("MainPage::Hooks", 6);
   }
+  // The lawyer view's store: what it asks of the store piece.
+  {
+    auto& h = Store::Hooks::Get();
+    s.hooks.push_back(Of("Store::Hooks::on", h.on));
+    s.hooks.push_back(Of("Store::Hooks::canHire", h.canHire));
+    s.hooks.push_back(Of("Store::Hooks::hire", h.hire));
+    s.hooks.push_back(Of("Store::Hooks::rewardedVideo", h.rewardedVideo));
+    s.Struct<Store::Hooks>("Store::Hooks", 4);
+  }
   return s;
 }
 
@@ -217,10 +236,16 @@ Seams AllSeams() {
 // it in the seams stage.
 const std::set<std::string> kNotBuiltYet = {
     "BaseData::Hooks::signedIn",        // the cloud sync
-    "BaseData::Hooks::allRecollected",  // the recollections
+    "Recollect::Hooks::newAffirmation",  // the game-info menu
+    "Recollect::Hooks::talkOn",          // the top bar's talk badge
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
     "MainPage::Hooks::openStore",       // the store
+    // The lawyer view's store (the store piece fills these).
+    "Store::Hooks::on",
+    "Store::Hooks::canHire",
+    "Store::Hooks::hire",
+    "Store::Hooks::rewardedVideo",
     // The places and the day rows exist, but a load has never reset the places nor checked a
     // record against the day rows: wiring these changes what a load does, so they wait for the
     // piece of work that decides it.

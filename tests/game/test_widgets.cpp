@@ -153,4 +153,31 @@ TEST_F(WidgetTest, TouchMarkerShowsAtTheTouchFollowsTheWalkAndFades) {
   EXPECT_EQ(cursor.AcceptedPicture()->name, "p");
 }
 
+// On the game's scene the marker's name stands on a plate that spans it, whatever its length,
+// so that it reads over a figure; with no name there is no plate.
+TEST(TouchMarker, TheNameStandsOnAPlateSizedToIt) {
+  eng::Harness h(game_test::GameScene());
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  game::World world;
+  eng::Node* updater = h.GetScene().Root().FindPath("MainGame/ingame/updater");
+  ASSERT_NE(updater, nullptr);
+  auto& cursor = Cursor::CreateInstance();
+  cursor.Connect(*updater);
+  const eng::Label* label = updater->FindPath("cursor/label")->Get<eng::Label>();
+  ASSERT_NE(cursor.Plate(), nullptr);
+  float last = 0;
+  for (const char* name : {"우체통", "録音機売り", "정체불명의 녹음기 장수"}) {
+    cursor.O(name);
+    ASSERT_TRUE(cursor.Plate()->Enabled()) << name;
+    ASSERT_EQ(label->Layout().size(), 1u) << name;
+    const float text = label->Layout()[0].width, plate = cursor.Plate()->size.x;
+    EXPECT_GT(plate, text) << name;
+    EXPECT_LT(plate, text + 60) << name;
+    EXPECT_GT(plate, last) << name;
+    last = plate;
+  }
+  cursor.X("");
+  EXPECT_FALSE(cursor.Plate()->Enabled());
+}
+
 }  // namespace

@@ -143,7 +143,8 @@ TEST(RunTool, GameBootsToTheTitleAndStartsADay) {
   fs::path dir = fs::temp_directory_path() / "eighteen-game-test";
   fs::create_directories(dir);
   std::ofstream(dir / "boot.txt")
-      << "seconds 8\ndump " << (dir / "a.json").string()
+      // The boot takes about 8 s of game time (0.1 s a stage); 10 leaves room for more stages.
+      << "seconds 10\ndump " << (dir / "a.json").string()
       << "\ntap MainGame/mainpage/title/buttons/fastnew\nseconds 6\ndump "
       << (dir / "b.json").string() << "\n";
   ASSERT_EQ(std::system(
