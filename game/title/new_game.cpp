@@ -188,6 +188,10 @@ void WireEvidenceHooks() {
   ledger.newEvidence = [](bool on) {
     if (auto* views = GameUI::Manager::Instance()) views->m_gameInfo.NewEvidence(on);
   };
+  // A new statement line: the game-info view's statement tab mark.
+  GameData::Recollect::Hooks::Get().newAffirmation = [](bool on) {
+    if (auto* views = GameUI::Manager::Instance()) views->m_gameInfo.NewAffirmation(on);
+  };
 }
 
 void WirePlaceHooks() {

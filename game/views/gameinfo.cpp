@@ -15,6 +15,7 @@
 #include "game/queue/scene_ops.h"
 #include "game/queue/step.h"
 #include "game/queue/step_queue.h"
+#include "game/story/recollect.h"
 #include "game/touch/npc.h"
 #include "game/views/evidence_box.h"
 #include "game/views/top_bar.h"
@@ -428,8 +429,8 @@ void Manager::Connect(eng::Node& view) {
 void Manager::InitInfo() {
   auto* ledger = GameData::Evidence::Manager::Instance();
   NewEvidence(ledger && ledger->IsNew());
-  // The statement's own marks come with the statement.
-  NewAffirmation(false);
+  auto* recollections = GameData::Recollect::Manager::Instance();
+  NewAffirmation(recollections && recollections->IsNew());
   if (ledger) ledger->ShowCount();
 }
 

@@ -17,6 +17,7 @@
 #include "game/persistence/save_manager.h"
 #include "game/queue/scene_ops.h"
 #include "game/queue/step_queue.h"
+#include "game/story/recollect.h"
 #include "game/title/main_page.h"
 #include "game/title/new_game.h"
 #include "game/touch/cursor.h"
@@ -320,6 +321,20 @@ TEST_F(GameInfoTest, SeenAndConsultedItemsComeBackFromASave) {
   EXPECT_TRUE(Info().EvidenceMark()) << "ticket is still unseen";
   EXPECT_TRUE(TopNew());
   EXPECT_EQ(TopCount(), "2");
+}
+
+TEST_F(GameInfoTest, ANewStatementLineMarksTheStatementTabAndTheTopBar) {
+  auto* recollections = GameData::Recollect::Manager::Instance();
+  ASSERT_NE(recollections, nullptr);
+  ASSERT_FALSE(Info().AffirmationMark());
+  ASSERT_TRUE(recollections->Find("umbrella")->Touch());
+  EXPECT_TRUE(Info().AffirmationMark());
+  EXPECT_FALSE(Info().EvidenceMark());
+  EXPECT_TRUE(TopNew()) << "either tab's mark shows on the top bar";
+  // A new game starts with nothing new on either tab.
+  game::StartNewGame(true, "", false);
+  EXPECT_FALSE(Info().AffirmationMark());
+  EXPECT_FALSE(TopNew());
 }
 
 }  // namespace

@@ -236,7 +236,6 @@ Seams AllSeams() {
 // it in the seams stage.
 const std::set<std::string> kNotBuiltYet = {
     "BaseData::Hooks::signedIn",        // the cloud sync
-    "Recollect::Hooks::newAffirmation",  // the game-info menu
     "Recollect::Hooks::talkOn",          // the top bar's talk badge
     "Ending::Hooks::openStore",         // the store
     "MainPage::Hooks::prologue",        // the prologue
