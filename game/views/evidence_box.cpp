@@ -157,16 +157,9 @@ void s_ui_evidenceinfo_icon::Update() {
   if (!m_flying) return;
   auto* top = GameUI::Top::Manager::Instance();
   eng::Node& icon = GetNode();
-  eng::Vec3 p = icon.Position();
-  eng::Vec3 target = top && top->m_gameinfo_pos ? top->m_gameinfo_pos->Position() : p;
-  float dt = eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
-  // Clamped: at ten times speed a long frame makes 3 × dt pass 1, and the icon would jump past
-  // the count and swing ever further out.
-  float k = std::min(1.0f, kSpeed * dt);
-  p.x += (target.x - p.x) * k;
-  p.y += (target.y - p.y) * k;
-  icon.SetPosition(p);
-  if (std::hypot(target.x - p.x, target.y - p.y) >= kNear) return;
+  eng::Vec3 target =
+      top && top->m_gameinfo_pos ? top->m_gameinfo_pos->Position() : icon.Position();
+  if (!Util::FlyToward(icon, target, kSpeed, kNear)) return;
   m_flying = false;
   if (auto* box = TheBox()) box->Next();
 }

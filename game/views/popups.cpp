@@ -19,6 +19,7 @@
 #include "game/views/top_bar.h"
 #include "game/views/ui_hooks.h"
 #include "game/views/view_manager.h"
+#include "game/views/widgets.h"
 
 namespace GameUI {
 
@@ -301,16 +302,7 @@ void s_ui_iteminstall::OnDisable() {
 
 void s_ui_iteminstall::Update() {
   if (!m_flying) return;
-  eng::Node& icon = GetNode();
-  eng::Vec3 p = icon.Position();
-  float dt = eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
-  // Clamped: at ten times speed a long frame makes 3 × dt pass 1, and the icon would jump past
-  // its target and swing ever further out.
-  float k = std::min(1.0f, kSpeed * dt);
-  p.x += (m_target.x - p.x) * k;
-  p.y += (m_target.y - p.y) * k;
-  icon.SetPosition(p);
-  if (std::hypot(m_target.x - p.x, m_target.y - p.y) >= kNear) return;
+  if (!Util::FlyToward(GetNode(), m_target, kSpeed, kNear)) return;
   m_flying = false;
   if (GameUI::Manager* views = Views()) views->m_itemInstall.Close();
 }

@@ -1,6 +1,7 @@
 #include "game/views/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/engine.h"
 #include "engine/scene/animator.h"
@@ -101,6 +102,16 @@ eng::Routine s_warning::TextRoutine(bool noDot) {
 // ---- Util::Scroll -----------------------------------------------------------------------------
 
 namespace Util {
+
+bool FlyToward(eng::Node& icon, const eng::Vec3& target, float speed, float near) {
+  eng::Vec3 p = icon.Position();
+  float dt = eng::Engine::HasCurrent() ? eng::Engine::Current().GetTime().dt : 0;
+  float k = std::min(1.0f, speed * dt);
+  p.x += (target.x - p.x) * k;
+  p.y += (target.y - p.y) * k;
+  icon.SetPosition(p);
+  return std::hypot(target.x - p.x, target.y - p.y) < near;
+}
 
 void Scroll::Connect(eng::Node& view) {
   m_view = &view;

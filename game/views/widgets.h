@@ -10,6 +10,8 @@
 
 namespace eng {
 class Label;
+class Node;
+struct Vec3;
 class ScrollArea;
 struct SpriteInfo;
 }  // namespace eng
@@ -88,6 +90,11 @@ class Scroll {
   float m_contents_half = 0;
   bool isOpen = false;
 };
+
+// One frame of an icon's flight to `target` (world x and y; its depth kept): it moves
+// min(1, speed × frame time) of the way, so a long frame at ten times speed lands it instead of
+// throwing it past. True once it is within `near`.
+bool FlyToward(eng::Node& icon, const eng::Vec3& target, float speed, float near);
 
 }  // namespace Util
 
