@@ -8,7 +8,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, passEvidenceBox, serveSite} from './site_server.mjs';
+import {openPhone, pageHelpers, passEvidenceBox, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-gameinfo';
 const locale = process.argv[3] || 'ko-KR';
@@ -19,23 +19,14 @@ const errors = [];
 page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 await page.goto(server.url + '?dev=newgame&devtools=1&evidence=ticket,receipt');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
+const {q, game, waitFor} = pageHelpers(page, 50);
 
 const V = 'MainGame/ingame/views/views/';
 const GI = V + 'gameinfo/';
 const missed = [];
 let shot = 0;
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const game = (key) => page.evaluate((k) => window.eighteen.game(k), key);
 const dev = (command) =>
   page.evaluate((c) => window.Module.ccall('eighteen_dev_popups', null, ['string'], [c]), command);
-const waitFor = async (test, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await test()) return true;
-    await page.waitForTimeout(50);
-  }
-  return false;
-};
 const snap = async (name) => {
   await page.screenshot({path: join(out, `${String(shot++).padStart(2, '0')}-${name}-${locale}.png`)});
   console.log(name);

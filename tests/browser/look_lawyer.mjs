@@ -5,7 +5,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, pageHelpers, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-lawyer';
 const locale = process.argv[3] || 'ko-KR';
@@ -14,23 +14,8 @@ const server = await serveSite();
 const {browser, page} = await openPhone(locale);
 await page.goto(server.url + '?dev=newgame');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+const {q, onScreen, waitFor} = pageHelpers(page, 150);
 const V = 'MainGame/ingame/views/views/lawyer/';
-const onScreen = async (p) => {
-  const n = await q(p);
-  if (!n || !n.active || !n.screen) return null;
-  const x = n.screen.x + n.screen.w / 2, y = n.screen.y + n.screen.h / 2;
-  return x > 40 && x < 804 && y > 0 && y < 390 ? [x, y] : null;
-};
-const waitFor = async (test, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    const v = await test();
-    if (v) return v;
-    await page.waitForTimeout(150);
-  }
-  return null;
-};
 const snap = (name) => page.screenshot({path: join(out, name + '.png')});
 const tap = async (p, wait = 400) => {
   const at = await onScreen(p);

@@ -10,7 +10,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, pageHelpers, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-popups';
 const locale = process.argv[3] || 'ko-KR';
@@ -19,6 +19,7 @@ const server = await serveSite();
 const {browser, page} = await openPhone(locale);
 await page.goto(server.url + '?dev=newgame&devtools=1&allwritten=1');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
+const {q, game, waitFor} = pageHelpers(page, 50);
 
 const V = 'MainGame/ingame/views/views/';
 const SHOP = V + 'fortuneteller/';
@@ -26,19 +27,9 @@ const ICONS = 'MainGame/ingame/views/overlay/topbar/items/';
 const missed = [];
 let shot = 0;
 
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const game = (key) => page.evaluate((k) => window.eighteen.game(k), key);
 const dev = (command) =>
   page.evaluate((c) => window.Module.ccall('eighteen_dev_popups', null, ['string'], [c]), command);
 const shown = async (p) => (await q(p)).active === true;
-const waitFor = async (test, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await test()) return true;
-    await page.waitForTimeout(50);
-  }
-  return false;
-};
 const tap = async (p, pause = 400) => {
   const n = await q(p);
   if (!n || !n.active || !n.screen) {

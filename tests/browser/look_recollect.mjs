@@ -6,7 +6,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, pageHelpers, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-recollect';
 const locale = process.argv[3] || 'ko-KR';
@@ -17,21 +17,12 @@ const errors = [];
 page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 await page.goto(server.url + '?dev=newgame');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
+const {q, game, waitFor} = pageHelpers(page);
 
 const ROOM = 'MainGame/ingame/places/morningliving/';
 const POPUP = 'MainGame/ingame/views/views/recollectpopup';
 const missed = [];
 let shot = 0;
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const game = (key) => page.evaluate((k) => window.eighteen.game(k), key);
-const waitFor = async (test, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await test()) return true;
-    await page.waitForTimeout(100);
-  }
-  return false;
-};
 const snap = async (name) => {
   const file = `${String(shot++).padStart(2, '0')}-${name}.png`;
   await page.screenshot({path: join(out, file)});

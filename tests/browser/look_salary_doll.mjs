@@ -6,7 +6,7 @@
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {openPhone, serveSite} from './site_server.mjs';
+import {openPhone, pageHelpers, serveSite} from './site_server.mjs';
 
 const out = process.argv[2] || 'look-salary-doll';
 const locale = process.argv[3] || 'ko-KR';
@@ -23,8 +23,7 @@ page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 page.on('pageerror', (e) => errors.push(String(e)));
 await page.goto(server.url + '?dev=newgame&devtools=1');
 await page.waitForFunction(() => window.eighteen && window.eighteen.ready, null, {timeout: 60000});
-const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
-const game = (key) => page.evaluate((k) => window.eighteen.game(k), key);
+const {q, game, waitFor} = pageHelpers(page, 50);
 const shown = async (p) => (await q(p)).active === true;
 const centre = async (p) => {
   const n = await q(p);
@@ -37,14 +36,6 @@ const tap = async (p, pause = 0) => {
   await tapAt(c[0], c[1]);
   if (pause) await page.waitForTimeout(pause);
   return true;
-};
-const waitFor = async (test, ms) => {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await test()) return true;
-    await page.waitForTimeout(50);
-  }
-  return false;
 };
 const snap = async (name) => {
   const file = `${String(shot++).padStart(2, '0')}-${locale}-${name}.png`;

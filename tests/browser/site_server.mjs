@@ -81,6 +81,31 @@ export async function openGame(locale, out) {
   return {server, browser, page, q, centre, tap, until, snap};
 }
 
+// What the look scripts read the game by: a node by path (`q`), a dump key (`game`), a node's
+// centre while it stands on the phone's screen, else null (`onScreen`), and a wait that polls
+// `test` every `poll` ms until it answers something truthy, giving that answer, or until `ms`
+// have passed, giving null (`waitFor`).
+export function pageHelpers(page, poll = 100) {
+  const q = (p) => page.evaluate((x) => window.eighteen.query(x), p);
+  const game = (key) => page.evaluate((k) => window.eighteen.game(k), key);
+  const onScreen = async (p) => {
+    const n = await q(p);
+    if (!n || !n.active || !n.screen) return null;
+    const x = n.screen.x + n.screen.w / 2, y = n.screen.y + n.screen.h / 2;
+    return x > 40 && x < 804 && y > 0 && y < 390 ? [x, y] : null;
+  };
+  const waitFor = async (test, ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const v = await test();
+      if (v) return v;
+      await page.waitForTimeout(poll);
+    }
+    return null;
+  };
+  return {q, game, onScreen, waitFor};
+}
+
 // The gate every find passes: the found-item box holds the game until a touch. Once its icon
 // has landed, a tap on the box closes it; resolves to whether it tapped (a flight still under
 // way, or no box: false). Works with any page of the game, with or without openGame.
